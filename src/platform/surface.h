@@ -1,0 +1,61 @@
+#pragma once
+// An in-memory 16-bit (RGB565) drawing surface: the game draws here, the
+// window only presents it. Tests draw into it exactly as the window does.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace grostan {
+
+struct TRect {
+    int Left = 0, Top = 0, Right = 0, Bottom = 0;
+    int Width() const { return Right - Left; }
+    int Height() const { return Bottom - Top; }
+};
+
+// Strict overlap: rectangles that only touch along an edge do not overlap.
+inline bool OverlapRect(const TRect& a, const TRect& b) {
+    return a.Left < b.Right && a.Right > b.Left && a.Top < b.Bottom && a.Bottom > b.Top;
+}
+
+inline constexpr uint16_t Rgb565(uint8_t r, uint8_t g, uint8_t b) {
+    return static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+}
+
+// A rectangular block of RGB565 pixels with one colour that is never drawn.
+struct PixelBlock {
+    int width = 0;
+    int height = 0;
+    std::vector<uint16_t> pixels;  // row-major, width * height
+    uint16_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+class Surface {
+public:
+    Surface(int width, int height);
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    const uint16_t* Pixels() const { return pixels_.data(); }
+    uint16_t* Pixels() { return pixels_.data(); }
+    uint16_t PixelAt(int x, int y) const { return pixels_[static_cast<size_t>(y) * width_ + x]; }
+
+    // Fill with a raw 16-bit colour value (the game fills with 0 and 255).
+    void Fill(uint16_t raw);
+    void FillRect(const TRect& r, uint16_t raw);
+
+    // Copy a cell of a block unscaled, skipping the transparent colour.
+    void DrawKeyed(const PixelBlock& src, const TRect& cell, int x, int y, uint16_t key);
+    // Copy a cell scaled into dest (nearest sample), skipping the transparent colour.
+    void StretchKeyed(const PixelBlock& src, const TRect& cell, const TRect& dest, uint16_t key);
+    // Opaque copy of a whole block (pictures from files, advertisement images).
+    void CopyBlock(const PixelBlock& src, int x, int y);
+
+private:
+    int width_;
+    int height_;
+    std::vector<uint16_t> pixels_;
+};
+
+}  // namespace grostan

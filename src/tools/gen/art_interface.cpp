@@ -1,0 +1,7 @@
+#include "gen.h"
+
+namespace grostan::gen {
+
+void AddInterfaceArt(std::vector<GraphicItem>& items) { (void)items; }
+
+}  // namespace grostan::gen

@@ -1,0 +1,93 @@
+#include "canvas.h"
+
+#include <iconv.h>
+
+#include <stdexcept>
+
+namespace grostan::gen {
+
+Canvas::Canvas(int width, int height)
+    : width_(width),
+      height_(height),
+      surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)),
+      cr_(cairo_create(surface_)) {}
+
+Canvas::~Canvas() {
+    cairo_destroy(cr_);
+    cairo_surface_destroy(surface_);
+}
+
+namespace {
+
+uint16_t ToRgb565(uint32_t argb, bool unpremultiply) {
+    uint32_t a = argb >> 24, r = (argb >> 16) & 0xff, g = (argb >> 8) & 0xff, b = argb & 0xff;
+    if (unpremultiply && a > 0 && a < 255) {
+        r = std::min<uint32_t>(255, r * 255 / a);
+        g = std::min<uint32_t>(255, g * 255 / a);
+        b = std::min<uint32_t>(255, b * 255 / a);
+    }
+    return Rgb565(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b));
+}
+
+PixelBlock Convert(cairo_surface_t* s, int w, int h, bool keyed) {
+    cairo_surface_flush(s);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    PixelBlock block;
+    block.width = w;
+    block.height = h;
+    block.pixels.resize(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
+        for (int x = 0; x < w; ++x) {
+            const uint32_t px = row[x];
+            uint16_t c;
+            if (keyed && (px >> 24) < 128) {
+                c = kKeyColor;
+            } else {
+                c = ToRgb565(px, keyed);
+                if (c == kKeyColor) c = 0xF81E;  // an opaque pixel must never read as transparent
+            }
+            block.pixels[static_cast<size_t>(y) * w + x] = c;
+        }
+    }
+    return block;
+}
+
+}  // namespace
+
+PixelBlock Canvas::ToKeyed() const { return Convert(surface_, width_, height_, true); }
+PixelBlock Canvas::ToOpaque() const { return Convert(surface_, width_, height_, false); }
+
+GraphicItem MakeItem(const std::string& name, PixelBlock picture, int patternWidth, int patternHeight,
+                     uint16_t transparent) {
+    GraphicItem it;
+    it.name = name;
+    it.picture = std::move(picture);
+    it.patternWidth = patternWidth;
+    it.patternHeight = patternHeight;
+    it.transparentColor = transparent;
+    return it;
+}
+
+void SelectFont(cairo_t* cr, double size, bool bold, bool serif) {
+    cairo_select_font_face(cr, serif ? "DejaVu Serif" : "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
+                           bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, size);
+}
+
+std::string Cp1251ToUtf8(const std::string& in) {
+    iconv_t cd = iconv_open("UTF-8", "CP1251");
+    if (cd == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("iconv cannot convert from CP1251");
+    std::string out(in.size() * 4 + 4, '\0');
+    char* src = const_cast<char*>(in.data());
+    size_t srcLeft = in.size();
+    char* dst = out.data();
+    size_t dstLeft = out.size();
+    iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+    iconv_close(cd);
+    out.resize(out.size() - dstLeft);
+    return out;
+}
+
+}  // namespace grostan::gen

@@ -1,0 +1,21 @@
+#pragma once
+// The data generator's parts. Each part adds its items; main() writes the files.
+
+#include <string>
+#include <vector>
+
+#include "platform/graphic_file.h"
+#include "platform/wave_file.h"
+
+namespace grostan::gen {
+
+// Pictures of the battlefield: scenes, scenery, enemies, effects, gun, bonuses, plane.
+void AddGameplayArt(std::vector<GraphicItem>& items);
+// Pictures of the interface: screens, menus, highlights, panels, HUD digits, letters, logos.
+void AddInterfaceArt(std::vector<GraphicItem>& items);
+// Every sound effect and the announcer's voice.
+void AddSounds(std::vector<WaveItem>& items);
+// The three music tracks "1.xm", "2.xm", "3.xm" written into musicDir.
+void WriteMusic(const std::string& musicDir);
+
+}  // namespace grostan::gen

@@ -1,0 +1,41 @@
+// grostan-gen GAME_DIR: writes Data/Graphic.dxg, Data/Music.dxw and Music/*.xm.
+
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+
+#include "gen.h"
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: grostan-gen GAME_DIR\n");
+        return 2;
+    }
+    namespace fs = std::filesystem;
+    const fs::path dir = argv[1];
+    try {
+        const auto start = std::chrono::steady_clock::now();
+        fs::create_directories(dir / "Data");
+        fs::create_directories(dir / "Music");
+
+        std::vector<grostan::GraphicItem> pictures;
+        grostan::gen::AddGameplayArt(pictures);
+        grostan::gen::AddInterfaceArt(pictures);
+        grostan::WriteGraphicFile((dir / "Data" / "Graphic.dxg").string(), pictures);
+
+        std::vector<grostan::WaveItem> sounds;
+        grostan::gen::AddSounds(sounds);
+        grostan::WriteWaveFile((dir / "Data" / "Music.dxw").string(), sounds);
+
+        grostan::gen::WriteMusic((dir / "Music").string());
+
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        std::printf("grostan-gen: %zu pictures, %zu sounds, 3 tracks in %lld ms\n", pictures.size(), sounds.size(),
+                    static_cast<long long>(ms.count()));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "grostan-gen: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
