@@ -1,0 +1,3 @@
+#include "bench.h"
+
+double MeasureMixCpuFraction() { return 0.0; }

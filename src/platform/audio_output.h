@@ -1,0 +1,14 @@
+#pragma once
+// An open audio device that pulls its samples from a mixer on its own
+// thread. Destroying it closes the device.
+
+namespace grostan {
+
+class AudioOutput {
+public:
+    virtual ~AudioOutput() = default;
+    virtual int BufferFrames() const = 0;  // device buffer size in frames
+    virtual int SampleRate() const = 0;
+};
+
+}  // namespace grostan

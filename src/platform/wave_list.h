@@ -1,0 +1,63 @@
+#pragma once
+// The sound collection (in place of the component pack's wave list) and the
+// sound device it plays through.
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/audio_output.h"
+#include "platform/wave_file.h"
+
+namespace grostan {
+
+class Mixer;
+
+class WaveNotFound : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class TDXSound {
+public:
+    TDXSound();
+    ~TDXSound();
+    Mixer& GetMixer();
+    // Null output: the game runs silent.
+    void AttachOutput(std::unique_ptr<AudioOutput> output);
+    const AudioOutput* Output() const { return output_.get(); }
+
+private:
+    std::unique_ptr<Mixer> mixer_;
+    std::unique_ptr<AudioOutput> output_;
+};
+
+class TWaveCollectionItem {
+public:
+    TWaveCollectionItem(TDXSound& sound, std::shared_ptr<const WaveItem> wave);
+    const std::string& Name() const { return wave_->name; }
+    bool Looping() const { return wave_->looping; }
+    void Play();  // looping: restart, never twice; else a new copy (oldest restarted at the limit)
+    void Stop();  // every copy
+
+private:
+    TDXSound& sound_;
+    std::shared_ptr<const WaveItem> wave_;
+};
+
+class TDXWaveList {
+public:
+    explicit TDXWaveList(TDXSound& sound);
+    // Replaces what the list held; effects of the old list stop.
+    void LoadFromFile(const std::string& path);
+    TWaveCollectionItem& Find(const std::string& name);  // "Wave '%s' not found"
+    int Count() const { return static_cast<int>(items_.size()); }
+    TWaveCollectionItem& Item(int index) { return items_.at(static_cast<size_t>(index)); }
+
+private:
+    TDXSound& sound_;
+    std::vector<TWaveCollectionItem> items_;
+};
+
+}  // namespace grostan
