@@ -1,0 +1,68 @@
+#pragma once
+// grostan-data: the subcommands and the helpers they share.
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/graphic_file.h"
+#include "platform/wave_file.h"
+
+namespace grostan::data {
+
+// Each subcommand takes its arguments after the subcommand's name and
+// returns the exit code; file problems are thrown as DataFileError.
+int List(const std::vector<std::string>& args);
+int Unpack(const std::vector<std::string>& args);
+int Pack(const std::vector<std::string>& args);
+int Sheet(const std::vector<std::string>& args);
+
+// Bad command-line arguments: main prints the usage.
+struct UsageError {};
+
+enum class CollectionKind { kPictures, kSounds };
+
+// Which collection a file holds, from its magic. An unknown magic is left
+// to the picture reader, which names the file in its error.
+CollectionKind DetectKind(const std::vector<uint8_t>& bytes);
+
+// Pattern grid of a picture item, as the sprite engine reads it.
+struct PatternGrid {
+    int width = 0;
+    int height = 0;
+    int columns = 0;
+    int rows = 0;
+    int Count() const { return columns * rows; }
+};
+PatternGrid GridOf(const GraphicItem& item);
+
+// Item names are Windows-1251 bytes; the outside world speaks UTF-8.
+std::string Cp1251ToUtf8(const std::string& cp1251);
+// Throws DataFileError naming `where` when the text has no Windows-1251 form.
+std::string Utf8ToCp1251(const std::string& utf8, const std::string& where);
+
+// "0042_help1": an index keeps names that differ only in case apart, and the
+// rest is ASCII (Cyrillic transliterated) so any file system takes it.
+std::string SafeFileStem(size_t index, size_t count, const std::string& cp1251Name);
+
+// A picture as a cairo ARGB32 surface; pixels equal to `key` are fully transparent.
+using SurfacePtr = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
+SurfacePtr ToCairoSurface(const PixelBlock& block, uint16_t key);
+
+// PNG through cairo. Pixels equal to `key` become fully transparent.
+void WritePng(const std::string& path, const PixelBlock& block, uint16_t key);
+// Alpha below half becomes `key`; an opaque pixel that converts to `key` is
+// moved one unit of blue away so it stays visible.
+PixelBlock ReadPng(const std::string& path, uint16_t key);
+
+// 16-bit PCM WAV files.
+void WriteWav(const std::string& path, const WaveItem& wave);
+// Fills channels, sampleRate and samples of `wave`.
+void ReadWav(const std::string& path, WaveItem& wave);
+
+inline constexpr const char* kManifestName = "manifest.txt";
+
+}  // namespace grostan::data
