@@ -1,11 +1,113 @@
 #include "libs/FMOD.h"
 
+#include <xmp.h>
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "platform/mixer.h"
+
 namespace FMOD {
 
-void AttachMixer(grostan::Mixer*) {}
-SongHandle SongLoadFromFile(const char*) { return 0; }
-void SongPlay(SongHandle) {}
-int SongGetOrder(SongHandle) { return 0; }
-void SongFree(SongHandle) {}
+namespace {
+
+class Song final : public grostan::MusicStream {
+public:
+    Song() : context_(xmp_create_context()) {}
+    ~Song() override {
+        if (playing_) xmp_end_player(context_);
+        if (loaded_) xmp_release_module(context_);
+        xmp_free_context(context_);
+    }
+    Song(const Song&) = delete;
+    Song& operator=(const Song&) = delete;
+
+    bool Load(const char* fileName) {
+        loaded_ = context_ && xmp_load_module(context_, fileName) == 0;
+        return loaded_;
+    }
+
+    void Play() {
+        const std::lock_guard lock(mutex_);
+        if (playing_) xmp_end_player(context_);
+        playing_ = xmp_start_player(context_, grostan::Mixer::kSampleRate, 0) == 0;
+        order_ = 0;
+    }
+
+    int Order() const { return order_; }
+
+    // Audio thread.
+    void RenderMusic(int16_t* stereo, int frames) override {
+        const std::lock_guard lock(mutex_);
+        const int bytes = frames * grostan::Mixer::kChannels * static_cast<int>(sizeof(int16_t));
+        if (!playing_ || xmp_play_buffer(context_, stereo, bytes, 0) != 0) {
+            std::fill_n(stereo, frames * grostan::Mixer::kChannels, int16_t{0});
+            return;
+        }
+        xmp_frame_info info;
+        xmp_get_frame_info(context_, &info);
+        order_ = info.pos;
+    }
+
+private:
+    std::mutex mutex_;  // the libxmp context is not thread-safe
+    xmp_context context_;
+    bool loaded_ = false;
+    bool playing_ = false;
+    std::atomic<int> order_{0};
+};
+
+// Game-thread state: the loaded songs by handle, the mixer and the song it plays.
+std::map<SongHandle, std::unique_ptr<Song>> songs;
+SongHandle nextHandle = 1;
+grostan::Mixer* mixer = nullptr;
+Song* heard = nullptr;
+
+Song* Find(SongHandle handle) {
+    const auto it = songs.find(handle);
+    return it == songs.end() ? nullptr : it->second.get();
+}
+
+}  // namespace
+
+void AttachMixer(grostan::Mixer* newMixer) {
+    if (mixer) mixer->SetMusic(nullptr);
+    mixer = newMixer;
+    if (mixer) mixer->SetMusic(heard);
+}
+
+SongHandle SongLoadFromFile(const char* fileName) {
+    if (!fileName) return 0;
+    auto song = std::make_unique<Song>();
+    if (!song->Load(fileName)) return 0;
+    const SongHandle handle = nextHandle++;
+    songs.emplace(handle, std::move(song));
+    return handle;
+}
+
+void SongPlay(SongHandle handle) {
+    Song* song = Find(handle);
+    if (!song) return;
+    song->Play();
+    heard = song;
+    if (mixer) mixer->SetMusic(song);
+}
+
+int SongGetOrder(SongHandle handle) {
+    const Song* song = Find(handle);
+    return song ? song->Order() : 0;
+}
+
+void SongFree(SongHandle handle) {
+    const auto it = songs.find(handle);
+    if (it == songs.end()) return;
+    if (heard == it->second.get()) {
+        heard = nullptr;
+        if (mixer) mixer->SetMusic(nullptr);  // waits for a render in progress
+    }
+    songs.erase(it);
+}
 
 }  // namespace FMOD

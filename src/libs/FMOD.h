@@ -2,6 +2,10 @@
 // The music library's four calls: load, play, poll the order position and
 // free an XM module. Implemented over libxmp; the module is mixed into the
 // game's one audio stream through the mixer it is attached to.
+//
+// The game thread makes these calls; the mixer's audio thread renders the
+// playing song. One song is heard at a time: playing a song replaces the
+// one that was heard.
 
 #include <cstdint>
 
@@ -13,13 +17,13 @@ namespace FMOD {
 
 using SongHandle = std::uintptr_t;  // 0: no song
 
-// Where loaded songs are mixed; without a mixer songs load and report
-// their position but are not heard.
+// Where songs are mixed (null detaches). Without a mixer songs load, but
+// nothing renders them: they are not heard and their position stays put.
 void AttachMixer(grostan::Mixer* mixer);
 
-SongHandle SongLoadFromFile(const char* fileName);
-void SongPlay(SongHandle song);
-int SongGetOrder(SongHandle song);
+SongHandle SongLoadFromFile(const char* fileName);  // 0 when missing or not a module
+void SongPlay(SongHandle song);                     // from the start, looping forever
+int SongGetOrder(SongHandle song);                  // order position as last rendered; 0 for a bad handle
 void SongFree(SongHandle song);
 
 }  // namespace FMOD

@@ -30,7 +30,7 @@ public:
 
 private:
     std::unique_ptr<Mixer> mixer_;
-    std::unique_ptr<AudioOutput> output_;
+    std::unique_ptr<AudioOutput> output_;  // declared last: the device closes before the mixer goes
 };
 
 class TWaveCollectionItem {
@@ -38,24 +38,32 @@ public:
     TWaveCollectionItem(TDXSound& sound, std::shared_ptr<const WaveItem> wave);
     const std::string& Name() const { return wave_->name; }
     bool Looping() const { return wave_->looping; }
+    const WaveItem& Wave() const { return *wave_; }
     void Play();  // looping: restart, never twice; else a new copy (oldest restarted at the limit)
     void Stop();  // every copy
+    int Sounding() const;  // copies sounding now
 
 private:
-    TDXSound& sound_;
+    TDXSound* sound_;
     std::shared_ptr<const WaveItem> wave_;
 };
 
 class TDXWaveList {
 public:
     explicit TDXWaveList(TDXSound& sound);
-    // Replaces what the list held; effects of the old list stop.
+    TDXWaveList(const TDXWaveList&) = delete;
+    TDXWaveList& operator=(const TDXWaveList&) = delete;
+
+    // Replaces what the list held; effects of the old list stop. A file that
+    // cannot be read throws DataFileError and leaves the list as it was.
     void LoadFromFile(const std::string& path);
     TWaveCollectionItem& Find(const std::string& name);  // "Wave '%s' not found"
     int Count() const { return static_cast<int>(items_.size()); }
     TWaveCollectionItem& Item(int index) { return items_.at(static_cast<size_t>(index)); }
 
 private:
+    void StopAll();
+
     TDXSound& sound_;
     std::vector<TWaveCollectionItem> items_;
 };
