@@ -1,1 +1,267 @@
-// SDL window, input and presentation.
+#include "platform/sdl/sdl_host.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+
+#include "platform/sdl/sdl_audio.h"
+#include "platform/text.h"
+
+namespace grostan {
+
+namespace {
+
+// Windows virtual-key codes for the keys the game reads.
+uint16_t VirtualKey(SDL_Keycode k) {
+    if (k >= SDLK_a && k <= SDLK_z) return static_cast<uint16_t>('A' + (k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9) return static_cast<uint16_t>('0' + (k - SDLK_0));
+    switch (k) {
+        case SDLK_ESCAPE: return 27;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return 13;
+        case SDLK_BACKSPACE: return 8;
+        case SDLK_SPACE: return 32;
+        case SDLK_TAB: return 9;
+        case SDLK_LEFT: return 37;
+        case SDLK_UP: return 38;
+        case SDLK_RIGHT: return 39;
+        case SDLK_DOWN: return 40;
+        default: return 0;
+    }
+}
+
+TShiftState Shift(uint16_t mod, uint32_t buttons) {
+    TShiftState s;
+    s.Shift = (mod & KMOD_SHIFT) != 0;
+    s.Alt = (mod & KMOD_ALT) != 0;
+    s.Ctrl = (mod & KMOD_CTRL) != 0;
+    s.Left = (buttons & SDL_BUTTON_LMASK) != 0;
+    s.Right = (buttons & SDL_BUTTON_RMASK) != 0;
+    s.Middle = (buttons & SDL_BUTTON_MMASK) != 0;
+    return s;
+}
+
+class SdlHost : public Host {
+public:
+    SdlHost() {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0)
+            throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+        window_ = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 800, 600, SDL_WINDOW_SHOWN);
+        if (!window_) throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
+        SetIcon();
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
+        SDL_RenderSetLogicalSize(renderer_, 800, 600);  // letterboxing; mouse positions map back to surface pixels
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, 800, 600);
+        if (!texture_) throw std::runtime_error(std::string("cannot create the surface: ") + SDL_GetError());
+        SDL_StartTextInput();
+    }
+
+    ~SdlHost() override {
+        if (texture_) SDL_DestroyTexture(texture_);
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (window_) SDL_DestroyWindow(window_);
+        SDL_Quit();
+    }
+
+    bool PollEvent(HostEvent& out) override {
+        if (!pending_.empty()) {
+            out = pending_.front();
+            pending_.erase(pending_.begin());
+            return true;
+        }
+        SDL_Event e;
+        while (SDL_PollEvent(&e))
+            if (Translate(e, out)) return true;
+        return false;
+    }
+
+    void WaitEvent(uint64_t timeoutMs) override {
+        if (timeoutMs == 0) return;
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(timeoutMs));
+    }
+
+    uint64_t NowMs() const override { return SDL_GetTicks64(); }
+    void Delay(uint32_t ms) override { SDL_Delay(ms); }
+
+    void SetCaption(const std::string& cp1251) override { SDL_SetWindowTitle(window_, Cp1251ToUtf8(cp1251).c_str()); }
+
+    TWindowState WindowState() const override {
+        const uint32_t f = SDL_GetWindowFlags(window_);
+        if (f & SDL_WINDOW_MINIMIZED) return TWindowState::wsMinimized;
+        if (f & SDL_WINDOW_MAXIMIZED) return TWindowState::wsMaximized;
+        return TWindowState::wsNormal;
+    }
+
+    void SetWindowState(TWindowState state) override {
+        if (state == TWindowState::wsMinimized)
+            SDL_MinimizeWindow(window_);
+        else if (state == TWindowState::wsMaximized)
+            SDL_MaximizeWindow(window_);
+        else if (WindowState() != TWindowState::wsNormal)
+            SDL_RestoreWindow(window_);
+    }
+
+    void SetBorderless(bool borderless) override {
+        if (!fullScreen_) SDL_SetWindowBordered(window_, borderless ? SDL_FALSE : SDL_TRUE);
+    }
+
+    WindowPlacement Placement() const override {
+        WindowPlacement p;
+        SDL_GetWindowPosition(window_, &p.x, &p.y);
+        SDL_GetWindowSize(window_, &p.width, &p.height);
+        p.state = WindowState();
+        return p;
+    }
+
+    void SetPlacement(const WindowPlacement& p) override {
+        placement_ = p;
+        havePlacement_ = true;
+        if (!fullScreen_) ApplyPlacement();
+    }
+
+    void SetArrowCursor(bool arrow) override { SDL_ShowCursor(arrow ? SDL_ENABLE : SDL_DISABLE); }
+
+    bool InitializeDisplay(bool fullScreen) override {
+        // Full screen keeps the desktop's mode and scales the 800 x 600 picture into it.
+        if (SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return false;
+        fullScreen_ = fullScreen;
+        if (!fullScreen && havePlacement_) ApplyPlacement();
+        return true;
+    }
+
+    void FinalizeDisplay() override {}
+
+    void Present(const Surface& s) override {
+        SDL_UpdateTexture(texture_, nullptr, s.Pixels(), s.Width() * 2);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        SDL_RenderPresent(renderer_);
+    }
+
+    void ShowMessage(const std::string& cp1251) override {
+        const std::string title = Cp1251ToUtf8("\xC3\xF0\xEE\xF1\xF2\xE0\xED");
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), Cp1251ToUtf8(cp1251).c_str(), window_);
+    }
+
+    void ShowFatalError(const std::string& utf8) override {
+        const std::string title = Cp1251ToUtf8("\xC3\xF0\xEE\xF1\xF2\xE0\xED");
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), utf8.c_str(), window_);
+    }
+
+    std::unique_ptr<AudioOutput> OpenAudio(Mixer& mixer) override { return OpenSdlAudio(mixer); }
+
+private:
+    void ApplyPlacement() {
+        SDL_SetWindowSize(window_, placement_.width, placement_.height);
+        SDL_SetWindowPosition(window_, placement_.x, placement_.y);
+    }
+
+    bool Translate(const SDL_Event& e, HostEvent& out) {
+        out = HostEvent{};
+        switch (e.type) {
+            case SDL_QUIT:
+                out.type = HostEvent::Type::CloseRequest;
+                return true;
+            case SDL_MOUSEMOTION:
+                out.type = HostEvent::Type::MouseMove;
+                out.x = e.motion.x;
+                out.y = e.motion.y;
+                out.shift = Shift(SDL_GetModState(), e.motion.state);
+                return true;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                if (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT &&
+                    e.button.button != SDL_BUTTON_MIDDLE)
+                    return false;
+                const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+                // Keep the pointer while a button drags it outside the window.
+                SDL_CaptureMouse(down ? SDL_TRUE : SDL_FALSE);
+                out.type = down ? HostEvent::Type::MouseDown : HostEvent::Type::MouseUp;
+                out.button = e.button.button == SDL_BUTTON_LEFT    ? TMouseButton::mbLeft
+                             : e.button.button == SDL_BUTTON_RIGHT ? TMouseButton::mbRight
+                                                                   : TMouseButton::mbMiddle;
+                out.x = e.button.x;
+                out.y = e.button.y;
+                out.shift = Shift(SDL_GetModState(), SDL_GetMouseState(nullptr, nullptr));
+                return true;
+            }
+            case SDL_KEYDOWN:
+                out.type = HostEvent::Type::KeyDown;
+                out.key = VirtualKey(e.key.keysym.sym);
+                out.shift = Shift(e.key.keysym.mod, SDL_GetMouseState(nullptr, nullptr));
+                return out.key != 0;
+            case SDL_TEXTINPUT: {
+                const std::string text = Utf8ToCp1251(e.text.text);
+                if (text.empty()) return false;
+                for (size_t i = 1; i < text.size(); ++i) {
+                    HostEvent more;
+                    more.type = HostEvent::Type::KeyPress;
+                    more.ch = static_cast<unsigned char>(text[i]);
+                    pending_.push_back(more);
+                }
+                out.type = HostEvent::Type::KeyPress;
+                out.ch = static_cast<unsigned char>(text[0]);
+                return true;
+            }
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    case SDL_WINDOWEVENT_RESTORED:
+                        out.type = HostEvent::Type::Activate;
+                        return true;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        out.type = HostEvent::Type::Deactivate;
+                        return true;
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        out.type = HostEvent::Type::Resize;
+                        return true;
+                    case SDL_WINDOWEVENT_CLOSE:
+                        out.type = HostEvent::Type::CloseRequest;
+                        return true;
+                    default:
+                        return false;
+                }
+            default:
+                return false;
+        }
+    }
+
+    // The program icon: a red crosshair drawn here rather than loaded.
+    void SetIcon() {
+        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, 32, 32, 32, SDL_PIXELFORMAT_RGBA8888);
+        if (!icon) return;
+        auto* px = static_cast<uint32_t*>(icon->pixels);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                const int dx = x - 16, dy = y - 16, r2 = dx * dx + dy * dy;
+                const bool ring = r2 >= 100 && r2 <= 144;
+                const bool cross = (std::abs(dx) <= 1 && std::abs(dy) >= 4) || (std::abs(dy) <= 1 && std::abs(dx) >= 4);
+                const bool dot = r2 <= 2;
+                px[y * (icon->pitch / 4) + x] = (ring || dot) ? 0xD02020FFu : cross ? 0x202020FFu : 0x00000000u;
+            }
+        SDL_SetWindowIcon(window_, icon);
+        SDL_FreeSurface(icon);
+    }
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    bool fullScreen_ = false;
+    bool havePlacement_ = false;
+    WindowPlacement placement_;
+    std::vector<HostEvent> pending_;
+};
+
+}  // namespace
+
+std::unique_ptr<Host> CreateSdlHost() { return std::make_unique<SdlHost>(); }
+
+}  // namespace grostan

@@ -1,0 +1,74 @@
+// Sound effects and music.
+
+#include "game/asset_names.h"
+#include "game/main_form.h"
+#include "game/sprites.h"
+#include "platform/text.h"
+
+namespace grostan {
+
+void TMainForm::PlaySound(const std::string& name) {
+    if (!GameSound.Checked) return;
+    DXWaveList.Find(name).Play();
+}
+
+int TMainForm::CountEnemiesOfKind(int kind) {
+    const auto matches = [kind](int k) { return (kind == 6 || kind == 7) ? (k == 6 || k == 7) : k == kind; };
+    int count = 0;
+    const int children = SpriteEngine.ChildCount();
+    for (int i = 0; i < children; ++i)
+        if (const auto* enemy = dynamic_cast<const TTerror*>(SpriteEngine.Child(i)); enemy && matches(enemy->FKind))
+            ++count;
+    return count;
+}
+
+void TMainForm::StopSound(const std::string& name, int kind) {
+    if (name == "all")
+        for (int i = 0; i < DXWaveList.Count(); ++i) DXWaveList.Item(i).Stop();
+    if (name == "button_up") DXWaveList.Find("button_up").Stop();
+    if (name == "technic")
+        for (const char* engine : {"tank_move", "vert_move", "truc_move"}) DXWaveList.Find(engine).Stop();
+    if (kind != 0 && CountEnemiesOfKind(kind) == 1) DXWaveList.Find(name).Stop();
+}
+
+void TMainForm::PlayMusic(const std::string& track) {
+    if (!GameMusic.Checked) return;
+    LastSongOrder = 0;
+    if (SongHandle != 0) FMOD::SongFree(SongHandle);
+    SongHandle = FMOD::SongLoadFromFile(assets::MusicFile(track).c_str());
+    if (SongHandle != 0) FMOD::SongPlay(SongHandle);
+}
+
+void TMainForm::StopMusic() {
+    if (SongHandle != 0) FMOD::SongFree(SongHandle);
+    SongHandle = 0;
+}
+
+void TMainForm::CheckMusic() {
+    if (SongHandle == 0) return;
+    if (FMOD::SongGetOrder(SongHandle) != 0 || LastSongOrder == 0) {
+        LastSongOrder = FMOD::SongGetOrder(SongHandle);
+        return;
+    }
+    // Back at the start after having moved on: the screen's own track starts again.
+    switch (FScreen) {
+        case gsSplash:
+        case gsMainMenu:
+        case gsHelp:
+        case gsOptions:
+        case gsHighScores:
+        case gsExitConfirm:
+            PlayMusic("1");
+            break;
+        case gsGame:
+            PlayMusic("2");
+            break;
+        case gsGameOver:
+            PlayMusic("3");
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace grostan

@@ -1,0 +1,232 @@
+#pragma once
+// TMainForm: the game's one window. It owns every component (surface, image
+// and sound collections, sprite engine, timers, switch items, text holders)
+// and the state the subsystems share. Its methods are split by subsystem
+// over several files of this folder:
+//   form_startup.cpp   construction, FormCreate, surface events, closing, shutdown
+//   screen_machine.cpp SetScreen/LeaveScreen, the frame loop, Timer1, activation
+//   menu_commands.cpp  pause, full screen, sound, music, leave-game question
+//   menu_screens.cpp   entry routines and frame handlers of the menu screens
+//   form_audio.cpp     sound effects and music
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "game/high_scores.h"
+#include "game/screens.h"
+#include "libs/FMOD.h"
+#include "platform/application.h"
+#include "platform/dxdraw.h"
+#include "platform/image_list.h"
+#include "platform/random.h"
+#include "platform/sprite_engine.h"
+#include "platform/timers.h"
+#include "platform/vcl.h"
+#include "platform/wave_list.h"
+#include "promo/Share.h"
+
+namespace grostan {
+
+inline const char* const kCaption = "\xC3\xF0\xEE\xF1\xF2\xE0\xED";  // "Гростан"
+inline const char* const kCaptionPaused = "\xC3\xF0\xEE\xF1\xF2\xE0\xED [\xCF\xC0\xD3\xC7\xC0]";  // "Гростан [ПАУЗА]"
+inline const char* const kGraphicFile = "Data/Graphic.dxg";
+inline const char* const kMusicFile = "Data/Music.dxw";
+
+class TMainForm : public TFormEvents {
+public:
+    TMainForm(TApplication& app, Host& host);
+    ~TMainForm() override;
+    TMainForm(const TMainForm&) = delete;
+    TMainForm& operator=(const TMainForm&) = delete;
+
+    // Builds the components (the surface initialises itself, which loads the
+    // sound collection), then runs FormCreate. Throws DataFileError when a
+    // collection file is missing or damaged.
+    void Create();
+
+    // ---- Components, in their declared order.
+    TApplication& Application;
+    Host& HostWindow;
+    TDXDraw DXDraw;
+    TDXImageList ImageList;
+    TDXTimer& DXTimer;
+    TSpriteEngine SpriteEngine;
+    TDXSound DXSound;
+    TDXWaveList DXWaveList;
+    TTimer Timer1;
+    TMenuItem GamePause;
+    TMenuItem GameFullScreen;
+    TTimer TimerLevel;
+    TMenuItem GameSound;
+    TMenuItem GameMusic;
+    TMenuItem GameMainExit;
+    TMenuItem GameEnterName;
+    TMenuItem GameSendResult;
+    TEdit Edit1;
+    TMenuItem GamegoEdit;
+    TEdit Edit2;
+    TMenuItem GameClearHighScore;
+    TTimer Timer2;
+    TTimer Timer3;
+    TTimer sharetimer;
+    TTimer WaitGraphicsTimer;
+    TTimer ReklamaTimer;
+    TTimer delaytime1;
+    TTimer TimerShowReklama;
+
+    // ---- Private state of the form, in order.
+    TGameScreen FScreen = gsNone;
+    TGameScreen FNextScreen = gsNone;
+    int32_t FLevel = 0;
+    int32_t FScene = 0;
+    int32_t FScore = 0;
+    int32_t FLives = 0;
+    int32_t FHealth = 0;
+    std::string FAddText;
+    std::string FPlayerName;
+    int32_t FSoldiersAlive = 0;
+    int32_t FVehiclesAlive = 0;
+    std::unique_ptr<TShareScreen> FShareScreen;
+    double FAdCredit = 0;
+
+    // ---- Shell state (one per running game; kept here so tests can run
+    // many games in one process).
+    int32_t MouseX = 0, MouseY = 0;
+    bool FireHeld = false;
+    bool PointerOutside = false;
+    bool FramesSuspended = false;
+    bool PausedByUser = false;
+    bool WindowResized = false;
+    bool Closing = false;
+    FMOD::SongHandle SongHandle = 0;
+    int32_t LastSongOrder = 0;
+    bool RestartMenuMusic = false;
+    uint8_t HelpPage = 1;
+    bool AdsEnabled = false;
+
+    // ---- Gameplay state shared by the game screen's parts.
+    int32_t LevelTimeLeft = 0;
+    bool LevelIntro = false;
+    bool BannerArrived = false;
+    bool IntroAwaitNumber = false;
+    bool IntroAwaitFight = false;
+    bool IntroAwaitStart = false;
+    bool SingleShotMode = true;
+    bool GameOverPending = false;
+    bool LifeLost = false;
+
+    PascalRandom Rand;
+
+    // ---- Start-up and closing (form_startup.cpp).
+    void FormCreate();
+    bool FormCloseQuery();  // true: the window may close
+    void FormResize() { WindowResized = true; }
+    void DXDrawInitializing();
+    void DXDrawInitialize();
+    void DXDrawFinalize() {}
+    void Close();  // asks the window to close: runs the close query
+    void SetCaption(const char* cp1251);
+    const std::string& Caption() const { return caption_; }
+
+    // ---- Screen machine and frame loop (screen_machine.cpp).
+    void SetScreen(TGameScreen screen);
+    void LeaveScreen();
+    void DXTimerTimer(int lagCount);
+    void DXTimerActivate();
+    void DXTimerDeactivate();
+    void Timer1Timer();
+    void SplashFrame();
+    void MainMenuFrame();
+    void HelpFrame();
+    void HighScoresFrame();
+    void ExitConfirmFrame();
+
+    // ---- Switch commands (menu_commands.cpp).
+    void GamePauseClick();
+    void GameFullScreenClick();
+    void GameSoundClick();
+    void GameMusicClick();
+    void GameMainExitClick();
+
+    // ---- Menu screens (menu_screens.cpp).
+    void EnterSplash();
+    void EnterMainMenu();
+    void EnterHelp();
+    void EnterOptions();
+    void EnterHighScores();
+    void EnterExitConfirm();
+    void EnterGameOver();
+    void OptionsFrame();
+    void GameOverFrame();
+
+    // ---- Gameplay (game screen files).
+    void TimerLevelTimer();
+    void Timer2Timer();
+    void Timer3Timer();
+    void StartNewGame();
+    void NextLevel();
+    void GameFrame();
+    void CreatePlayerSprites();  // gun and game crosshair when a level starts
+
+    // ---- Name entry, high-score table and settings file.
+    std::array<TLocal_HighScores, 10> HighScores = DefaultHighScores;
+    void GameEnterNameClick();
+    void GameSendResultClick();
+    void GamegoEditClick();
+    void GameClearHighScoreClick();
+    void ResetHighScores();
+    void CreateNamePanel();  // crosshair and name panel after the game-over delay
+    void ReadConfig();
+    void WriteConfig();
+
+    // ---- Advertising and the exit promo screen.
+    void ReadAdSettings();
+    void BindAdvertising();
+    void SplashAdvertisingStep();
+    bool StartAdvertConfigured() const;
+    bool LevelAdvertConfigured() const;
+    void LevelEndWithAdvertising();
+    void ShowAdvert(TAdKind kind);
+    void LeaveAdvert();
+    void AdvertFrame();
+    void WaitGraphicsTimerTimer();
+    void ReklamaTimerTimer();
+    void TimerShowReklamaTimer();
+    void EnterExitPromo();
+    void ExitPromoFrame();
+    void sharetimerTimer();
+
+    // ---- Sound effects and music (form_audio.cpp).
+    void PlaySound(const std::string& name);
+    void StopSound(const std::string& name, int kind);
+    void PlayMusic(const std::string& track);
+    void StopMusic();
+    void CheckMusic();  // the frame loop's music check
+    int CountEnemiesOfKind(int kind);
+
+    // ---- Input (input.cpp): the host's events reach the form here.
+    void HandleInput(const HostEvent& event) override;
+    void DXDrawMouseMove(TShiftState shift, int x, int y);
+    void DXDrawMouseDown(TMouseButton button, TShiftState shift, int x, int y);
+    void DXDrawMouseUp(TMouseButton button, TShiftState shift, int x, int y);
+    void FormKeyDown(uint16_t key, TShiftState shift);
+    void FormKeyPress(unsigned char key);
+
+private:
+    void ReadCollections();
+    void ShutdownSequence();
+    void RunFrameHandler();
+    void LevelEnd();
+    void SimpleFrame(bool fill);
+    void CreateTiledBackground(const char* picture, int z);
+    WindowPlacement savedPlacement_;
+
+    std::string caption_;
+};
+
+// The one form of the running game; sprites read the shared state through it.
+extern TMainForm* MainForm;
+
+}  // namespace grostan

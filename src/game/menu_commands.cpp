@@ -1,0 +1,74 @@
+// The switch commands: pause, full screen, sound, music and the leave-game question.
+
+#include "game/main_form.h"
+#include "game/sprites.h"
+
+namespace grostan {
+
+void TMainForm::GamePauseClick() {
+    if (FScreen != gsGame || GameMainExit.Checked || LevelIntro) return;
+    GamePause.Checked = !GamePause.Checked;
+    TimerLevel.SetEnabled(!TimerLevel.Enabled());
+    if (GamePause.Checked) {
+        SetCaption(kCaptionPaused);
+        if (!FramesSuspended) {
+            PlaySound("pause");
+            NewSprite<TPauseWord>(&SpriteEngine);
+        }
+    } else {
+        SetCaption(kCaption);
+        if (!FramesSuspended) {
+            PlaySound("after_pause");
+            KillAllOf<TMenuGame>(SpriteEngine);
+        }
+    }
+}
+
+void TMainForm::GameMainExitClick() {
+    if (FScreen != gsGame || GamePause.Checked) return;
+    GameMainExit.Checked = !GameMainExit.Checked;
+    if (!LevelIntro) TimerLevel.SetEnabled(!TimerLevel.Enabled());
+    if (GameMainExit.Checked) {
+        SetCaption(kCaptionPaused);
+        PlaySound("pause");
+        NewSprite<TMainExit>(&SpriteEngine);
+    } else {
+        SetCaption(kCaption);
+        PlaySound("after_pause");
+        KillAllOf<TMenu>(SpriteEngine);
+        KillAllOf<TMenuGame>(SpriteEngine);
+    }
+}
+
+void TMainForm::GameFullScreenClick() {
+    GameFullScreen.Checked = !GameFullScreen.Checked;
+    GamegoEdit.Checked = false;
+    DXDraw.Finalize();
+    if (GameFullScreen.Checked) {
+        if (!DXDraw.FullScreen) savedPlacement_ = HostWindow.Placement();
+        DXDraw.FullScreen = true;
+    } else {
+        if (DXDraw.FullScreen) HostWindow.SetPlacement(savedPlacement_);
+        DXDraw.FullScreen = false;
+    }
+    DXDraw.DisplayWidth = 800;
+    DXDraw.DisplayHeight = 600;
+    DXDraw.DisplayBitCount = 16;
+    try {
+        DXDraw.Initialize();
+    } catch (const DisplayModeError& e) {
+        // Report it, then fall back to the window so the game keeps a surface to draw on.
+        HostWindow.ShowMessage(e.what());
+        GameFullScreen.Checked = false;
+        DXDraw.FullScreen = false;
+        HostWindow.SetPlacement(savedPlacement_);
+        DXDraw.Initialize();
+    }
+    if (!GameFullScreen.Checked) HostWindow.SetWindowState(TWindowState::wsNormal);
+}
+
+void TMainForm::GameSoundClick() { GameSound.Checked = !GameSound.Checked; }
+
+void TMainForm::GameMusicClick() { GameMusic.Checked = !GameMusic.Checked; }
+
+}  // namespace grostan

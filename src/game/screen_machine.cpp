@@ -1,0 +1,213 @@
+// Screens, the frame loop, the shared one-shot timer and window activation.
+
+#include "game/main_form.h"
+#include "game/sprites.h"
+
+namespace grostan {
+
+void TMainForm::SetScreen(TGameScreen screen) {
+    LeaveScreen();
+    FScreen = screen;
+    switch (screen) {
+        case gsSplash: EnterSplash(); break;
+        case gsMainMenu: EnterMainMenu(); break;
+        case gsGame: StartNewGame(); break;
+        case gsHelp: EnterHelp(); break;
+        case gsOptions: EnterOptions(); break;
+        case gsHighScores: EnterHighScores(); break;
+        case gsExitConfirm: EnterExitConfirm(); break;
+        case gsExitPromo: EnterExitPromo(); break;
+        case gsGameOver: EnterGameOver(); break;
+        case gsAdvert:  // ShowAdvert enters this screen itself
+        case gsNone: break;
+    }
+}
+
+void TMainForm::LeaveScreen() {
+    switch (FScreen) {
+        case gsSplash:
+        case gsMainMenu:
+        case gsHelp:
+            SpriteEngine.Clear();
+            break;
+        case gsGame:
+            SpriteEngine.Clear();
+            RestartMenuMusic = true;
+            for (TTimer* t : {&TimerLevel, &Timer1, &Timer2, &Timer3}) t->SetEnabled(false);
+            StopSound("all", 0);
+            break;
+        case gsOptions:
+            SpriteEngine.Clear();
+            GamegoEdit.Checked = false;
+            WriteConfig();
+            break;
+        case gsHighScores:
+            SpriteEngine.Clear();
+            WriteConfig();
+            break;
+        case gsExitConfirm:
+            SpriteEngine.Clear();
+            PlaySound("after_pause");
+            WriteConfig();
+            break;
+        case gsGameOver:
+            SpriteEngine.Clear();
+            GameOverPending = false;
+            GameEnterName.Checked = false;
+            GamegoEdit.Checked = false;
+            GameSendResult.Checked = false;
+            WriteConfig();
+            break;
+        case gsAdvert:
+            LeaveAdvert();
+            break;
+        case gsExitPromo:
+        case gsNone:
+            break;
+    }
+}
+
+void TMainForm::DXTimerTimer(int /*lagCount: the game moves one step per tick, late or not*/) {
+    if (!DXDraw.CanDraw()) return;
+    if (WindowResized) {
+        WindowResized = false;
+        if (HostWindow.WindowState() == TWindowState::wsMaximized) GameFullScreenClick();
+    }
+    if (!FramesSuspended) {
+        RunFrameHandler();
+        if (FNextScreen != gsNone) {
+            SetScreen(FNextScreen);
+            FNextScreen = gsNone;
+        }
+        if (LevelTimeLeft < 0 && FScreen == gsGame) LevelEnd();
+        if (DXDraw.CanDraw()) DXDraw.Flip();
+    }
+    CheckMusic();
+}
+
+void TMainForm::RunFrameHandler() {
+    switch (FScreen) {
+        case gsSplash: SplashFrame(); break;
+        case gsMainMenu: MainMenuFrame(); break;
+        case gsGame: GameFrame(); break;
+        case gsHelp: HelpFrame(); break;
+        case gsOptions: OptionsFrame(); break;
+        case gsHighScores: HighScoresFrame(); break;
+        case gsExitConfirm: ExitConfirmFrame(); break;
+        case gsExitPromo: ExitPromoFrame(); break;
+        case gsGameOver: GameOverFrame(); break;
+        case gsAdvert: AdvertFrame(); break;
+        case gsNone: break;
+    }
+}
+
+void TMainForm::LevelEnd() {
+    if (LevelAdvertConfigured()) {
+        // The between-levels credit decides whether an advertisement comes first.
+        LevelEndWithAdvertising();
+        return;
+    }
+    ReklamaTimer.SetEnabled(false);
+    FScreen = gsGame;
+    FNextScreen = gsNone;
+    NextLevel();
+}
+
+void TMainForm::SimpleFrame(bool fill) {
+    SpriteEngine.MoveAll(16);
+    SpriteEngine.SweepDead();
+    if (fill) DXDraw.GetSurface().Fill(0);
+    if (FNextScreen == gsNone) SpriteEngine.DrawAll();
+}
+
+void TMainForm::SplashFrame() { SimpleFrame(false); }
+void TMainForm::MainMenuFrame() { SimpleFrame(false); }
+void TMainForm::HelpFrame() { SimpleFrame(true); }
+void TMainForm::HighScoresFrame() { SimpleFrame(true); }
+void TMainForm::ExitConfirmFrame() { SimpleFrame(true); }
+
+void TMainForm::Timer1Timer() {
+    switch (FScreen) {
+        case gsSplash:
+            if (StartAdvertConfigured()) {
+                LeaveScreen();
+                ShowAdvert(TAdKind::akStart);
+            } else {
+                SetScreen(gsMainMenu);
+            }
+            Timer1.SetEnabled(false);
+            break;
+        case gsGame:
+            if (LevelIntro) {
+                IntroAwaitStart = false;
+                LevelIntro = false;
+                KillAllOf<TBegin>(SpriteEngine);
+                KillAllOf<Bukva>(SpriteEngine);
+                CreatePlayerSprites();
+            }
+            Timer1.SetEnabled(false);
+            if (!GamePause.Checked && !GameMainExit.Checked) TimerLevel.SetEnabled(true);
+            SingleShotMode = true;
+            FireHeld = false;
+            break;
+        case gsGameOver:
+            if (FScore > HighScores[9].Score) CreateNamePanel();
+            Timer1.SetEnabled(false);
+            break;
+        default:
+            break;
+    }
+}
+
+void TMainForm::DXTimerDeactivate() {
+    switch (FScreen) {
+        case gsGame:
+            if (HostWindow.WindowState() == TWindowState::wsMinimized || LevelIntro) FramesSuspended = true;
+            if (GamePause.Checked)
+                PausedByUser = true;
+            else
+                GamePauseClick();
+            if (LevelIntro) {
+                SetCaption(kCaptionPaused);
+                if (IntroAwaitNumber) Timer2.SetEnabled(false);
+                if (IntroAwaitFight) Timer3.SetEnabled(false);
+                if (IntroAwaitStart) Timer1.SetEnabled(false);
+            }
+            break;
+        case gsExitPromo:
+        case gsAdvert:
+            break;
+        default:
+            if (!Closing) {
+                FramesSuspended = true;
+                SetCaption(kCaptionPaused);
+            }
+    }
+}
+
+void TMainForm::DXTimerActivate() {
+    switch (FScreen) {
+        case gsGame:
+            if (PausedByUser)
+                PausedByUser = false;
+            else
+                GamePauseClick();
+            if (LevelIntro) {
+                SetCaption(kCaption);
+                if (IntroAwaitNumber) Timer2.SetEnabled(true);
+                if (IntroAwaitFight) Timer3.SetEnabled(true);
+                if (IntroAwaitStart) Timer1.SetEnabled(true);
+            }
+            FramesSuspended = false;
+            break;
+        case gsExitPromo:
+            break;
+        default:
+            if (!Closing) {
+                SetCaption(kCaption);
+                FramesSuspended = false;
+            }
+    }
+}
+
+}  // namespace grostan

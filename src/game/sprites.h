@@ -1,0 +1,87 @@
+#pragma once
+// The game's own intermediate sprite classes. They exist to be found by
+// class (KillAllOf) and to share the effect, flash and bonus movement rules.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/sprite_engine.h"
+
+namespace grostan {
+
+// An image sprite showing a named picture from the form's image collection,
+// sized to its pattern.
+void SetPicture(TImageSprite& sprite, const std::string& name);
+
+// Effects that play their picture once: hit marks, explosions, burst
+// balloons, corpses. When one of them has run, every effect on the screen
+// goes with it (kept as the game has always behaved).
+class TIscr : public TImageSprite {
+public:
+    using TImageSprite::TImageSprite;
+    uint8_t FLastFrame = 0;
+    double FScale = 1.0;
+
+    void DrawSelf() override;
+    void MoveStep(int moveCount) override;
+};
+
+// A muzzle flash: drawn in the frame it is made, gone in the next.
+class TSplash : public TImageSprite {
+public:
+    using TImageSprite::TImageSprite;
+    void MoveStep(int moveCount) override;
+};
+
+// A bonus balloon rising to the top band, where it is removed.
+class TBonus : public TImageSprite {
+public:
+    using TImageSprite::TImageSprite;
+    void MoveStep(int moveCount) override;
+};
+
+// Level banner sprites, removed together when play starts.
+class TBegin : public TImageSprite {
+public:
+    using TImageSprite::TImageSprite;
+};
+
+// Transient highlights: every mouse move removes them.
+class TMenuGame : public TImageSprite {
+public:
+    using TImageSprite::TImageSprite;
+};
+
+// Persistent panels and option states, removed only by their owners.
+class TMenu : public TImageSprite {
+public:
+    using TImageSprite::TImageSprite;
+};
+
+// Base of every enemy; the enemy kinds fill it in.
+class TTerror : public TImageSprite {
+public:
+    using TImageSprite::TImageSprite;
+    int32_t FKind = 0;
+};
+
+// One letter of text written with WriteText; the text writer fills it in.
+class Bukva : public TImageSprite {
+public:
+    using TImageSprite::TImageSprite;
+    double FScale = 1.0;
+};
+
+// The pause sign, centred on the surface.
+class TPauseWord : public TMenuGame {
+public:
+    explicit TPauseWord(TSprite* parent);
+};
+
+// The leave-game question panel over the game.
+class TMainExit : public TMenu {
+public:
+    explicit TMainExit(TSprite* parent);
+};
+
+}  // namespace grostan

@@ -1,0 +1,13 @@
+#pragma once
+// Opening link files and web pages with the desktop's default handler.
+
+#include <string>
+
+namespace grostan {
+
+// Opens "play.url" from the working folder when it exists.
+void OpenPlayUrl();
+// Opens the file with the desktop's handler when it exists.
+void OpenFileIfExists(const std::string& fileName);
+
+}  // namespace grostan

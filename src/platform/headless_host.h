@@ -1,0 +1,62 @@
+#pragma once
+// A host without a screen, a sound card or a wall clock: virtual time that
+// jumps to the next deadline, scripted input, and a record of what the game
+// asked of its window. Tests and benchmarks run the real game on it.
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+
+namespace grostan {
+
+class HeadlessHost : public Host {
+public:
+    // Input is delivered once the clock reaches its time.
+    void Post(const HostEvent& event, uint64_t atMs);
+    void Post(const HostEvent& event) { Post(event, now_); }
+
+    bool PollEvent(HostEvent& event) override;
+    void WaitEvent(uint64_t timeoutMs) override;
+    uint64_t NowMs() const override { return now_; }
+    void Delay(uint32_t ms) override { now_ += ms; }
+
+    void SetCaption(const std::string& cp1251) override { caption = cp1251; }
+    TWindowState WindowState() const override { return placement.state; }
+    void SetWindowState(TWindowState state) override { placement.state = state; }
+    void SetBorderless(bool value) override { borderless = value; }
+    WindowPlacement Placement() const override { return placement; }
+    void SetPlacement(const WindowPlacement& p) override { placement = p; }
+    void SetArrowCursor(bool arrow) override { arrowCursor = arrow; }
+
+    bool InitializeDisplay(bool fullScreen) override;
+    void FinalizeDisplay() override { displayUp = false; }
+    void Present(const Surface&) override { ++presented; }
+
+    void ShowMessage(const std::string& cp1251) override { messages.push_back(cp1251); }
+    void ShowFatalError(const std::string& utf8) override { messages.push_back(utf8); }
+    std::unique_ptr<AudioOutput> OpenAudio(Mixer&) override { return nullptr; }
+
+    // What the game did, for tests to read.
+    std::string caption;
+    bool borderless = false;
+    bool arrowCursor = true;
+    bool displayUp = false;
+    bool fullScreen = false;
+    bool failFullScreen = false;  // simulate a display that refuses the full-screen mode
+    int displayInits = 0;
+    int presented = 0;
+    WindowPlacement placement;
+    std::vector<std::string> messages;
+
+private:
+    struct Scheduled {
+        uint64_t at;
+        HostEvent event;
+    };
+    std::deque<Scheduled> queue_;
+    uint64_t now_ = 1000;  // not zero: some rules treat 0 as "never"
+};
+
+}  // namespace grostan

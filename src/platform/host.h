@@ -1,0 +1,76 @@
+#pragma once
+// What the game needs from the machine it runs on: a window with a 16-bit
+// surface to present, input events, a clock, waits, dialogs and an audio
+// device. The SDL host gives the real ones; the headless host gives virtual
+// time and scripted input for tests.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/audio_output.h"
+#include "platform/surface.h"
+
+namespace grostan {
+
+class Mixer;
+
+enum class TMouseButton : uint8_t { mbLeft, mbRight, mbMiddle };
+
+struct TShiftState {
+    bool Shift = false, Alt = false, Ctrl = false;
+    bool Left = false, Right = false, Middle = false;  // buttons held
+};
+
+enum class TWindowState : uint8_t { wsNormal, wsMinimized, wsMaximized };
+
+struct WindowPlacement {
+    int x = 0, y = 0, width = 800, height = 600;
+    TWindowState state = TWindowState::wsNormal;
+};
+
+struct HostEvent {
+    enum class Type : uint8_t {
+        MouseMove, MouseDown, MouseUp, KeyDown, KeyPress, CloseRequest, Activate, Deactivate, Resize
+    };
+    Type type = Type::MouseMove;
+    TMouseButton button = TMouseButton::mbLeft;
+    int x = 0, y = 0;          // surface pixels
+    uint16_t key = 0;          // virtual-key code (Esc 27, Enter 13, Backspace 8, P 80, ...)
+    unsigned char ch = 0;      // typed character, Windows-1251
+    TShiftState shift;
+};
+
+class Host {
+public:
+    virtual ~Host() = default;
+
+    // Events and time.
+    virtual bool PollEvent(HostEvent& event) = 0;
+    virtual void WaitEvent(uint64_t timeoutMs) = 0;  // until an event may be waiting or the time is up
+    virtual uint64_t NowMs() const = 0;
+    virtual void Delay(uint32_t ms) = 0;             // a blocking wait
+
+    // The window.
+    virtual void SetCaption(const std::string& cp1251) = 0;
+    virtual TWindowState WindowState() const = 0;
+    virtual void SetWindowState(TWindowState state) = 0;
+    virtual void SetBorderless(bool borderless) = 0;
+    virtual WindowPlacement Placement() const = 0;
+    virtual void SetPlacement(const WindowPlacement& placement) = 0;
+    virtual void SetArrowCursor(bool arrow) = 0;  // false: no system pointer over the surface
+
+    // The display: window or full screen; false when the mode cannot be set.
+    virtual bool InitializeDisplay(bool fullScreen) = 0;
+    virtual void FinalizeDisplay() = 0;
+    virtual void Present(const Surface& surface) = 0;
+
+    // Dialogs.
+    virtual void ShowMessage(const std::string& cp1251) = 0;              // information dialog, OK button
+    virtual void ShowFatalError(const std::string& utf8) = 0;             // start-up failure
+
+    // Sound: null when there is no device (the game then runs silent).
+    virtual std::unique_ptr<AudioOutput> OpenAudio(Mixer& mixer) = 0;
+};
+
+}  // namespace grostan

@@ -1,0 +1,17 @@
+#pragma once
+// Windows-1251 text helpers: the game keeps its text in these bytes and
+// converts only at the edges (window caption, typed text, file names shown).
+
+#include <string>
+
+namespace grostan {
+
+// Letter-case-insensitive comparison of Windows-1251 text (Latin and Cyrillic).
+bool SameTextCp1251(const std::string& a, const std::string& b);
+unsigned char LowerCp1251(unsigned char c);
+
+std::string Cp1251ToUtf8(const std::string& cp1251);
+// Characters with no Windows-1251 form are dropped.
+std::string Utf8ToCp1251(const std::string& utf8);
+
+}  // namespace grostan
