@@ -1,2 +1,278 @@
+// The two collection files: what is written is read back unchanged, and
+// damaged files are refused with an error naming the file.
+
 #include <gtest/gtest.h>
-TEST(Placeholder, Builds) { SUCCEED(); }
+
+#include <cstring>
+#include <functional>
+
+#include "platform/data_file.h"
+#include "platform/graphic_file.h"
+#include "platform/wave_file.h"
+
+namespace grostan {
+namespace {
+
+constexpr size_t kTrailerSize = 12;  // "END!" + 64-bit checksum
+
+PixelBlock Gradient(int w, int h, uint16_t key) {
+    PixelBlock b;
+    b.width = w;
+    b.height = h;
+    for (int i = 0; i < w * h; ++i) b.pixels.push_back(i % 7 == 0 ? key : static_cast<uint16_t>(i * 2654435761u >> 16));
+    return b;
+}
+
+GraphicItem Picture(std::string name, int w, int h, int pw, int ph, int sw, int sh, uint16_t key) {
+    GraphicItem it;
+    it.name = std::move(name);
+    it.picture = Gradient(w, h, key);
+    it.patternWidth = pw;
+    it.patternHeight = ph;
+    it.skipWidth = sw;
+    it.skipHeight = sh;
+    it.transparentColor = key;
+    return it;
+}
+
+std::vector<GraphicItem> PictureFixture() {
+    return {
+        Picture("Bukva_\xC0", 34, 8, 10, 8, 2, 0, 0xF81F),     // "Bukva_А": a strip of three with gaps
+        Picture("Bukva_\xE0", 12, 12, 0, 0, 0, 0, 0xF81F),     // "Bukva_а": whole picture
+        Picture("help1", 21, 17, 10, 8, 1, 1, 0x0000),         // 2 x 2 grid, black key
+        Picture("Help1", 1, 1, 1, 1, 0, 0, 0xFFFF),             // smallest possible
+        Picture("Splash Screen", 40, 30, 0, 10, 0, 0, 0x07E0),  // three rows
+    };
+}
+
+WaveItem Sound(std::string name, int channels, int rate, size_t frames, bool looping, int frequency, int pan,
+               int volume, int maxCopies) {
+    WaveItem it;
+    it.name = std::move(name);
+    it.channels = channels;
+    it.sampleRate = rate;
+    for (size_t i = 0; i < frames * channels; ++i) it.samples.push_back(static_cast<int16_t>(i * 7919 - 30000));
+    it.looping = looping;
+    it.frequency = frequency;
+    it.pan = pan;
+    it.volume = volume;
+    it.maxCopies = maxCopies;
+    return it;
+}
+
+std::vector<WaveItem> SoundFixture() {
+    return {
+        Sound("tank_move", 1, 22050, 300, true, 0, 0, 100, 1),
+        Sound("\xC2\xFB\xF1\xF2\xF0\xE5\xEB", 2, 44100, 257, false, 11025, -100, 0, 4),  // "Выстрел"
+        Sound("1", 2, 8000, 0, false, 192000, 100, 55, 65535),                          // silent
+    };
+}
+
+TEST(GraphicFile, RoundTripKeepsEveryField) {
+    const std::vector<GraphicItem> original = PictureFixture();
+    const std::vector<uint8_t> bytes = SerializeGraphicFile(original);
+    const std::vector<GraphicItem> read = ParseGraphicFile("Graphic.dxg", bytes);
+
+    ASSERT_EQ(read.size(), original.size());
+    for (size_t i = 0; i < read.size(); ++i) {
+        SCOPED_TRACE(original[i].name);
+        EXPECT_EQ(read[i].name, original[i].name);
+        EXPECT_EQ(read[i].picture.width, original[i].picture.width);
+        EXPECT_EQ(read[i].picture.height, original[i].picture.height);
+        EXPECT_EQ(read[i].picture.pixels, original[i].picture.pixels);
+        EXPECT_EQ(read[i].patternWidth, original[i].patternWidth);
+        EXPECT_EQ(read[i].patternHeight, original[i].patternHeight);
+        EXPECT_EQ(read[i].skipWidth, original[i].skipWidth);
+        EXPECT_EQ(read[i].skipHeight, original[i].skipHeight);
+        EXPECT_EQ(read[i].transparentColor, original[i].transparentColor);
+    }
+    EXPECT_EQ(SerializeGraphicFile(read), bytes);
+}
+
+TEST(GraphicFile, EmptyCollectionRoundTrips) {
+    const std::vector<uint8_t> bytes = SerializeGraphicFile({});
+    EXPECT_TRUE(ParseGraphicFile("Graphic.dxg", bytes).empty());
+}
+
+TEST(GraphicFile, WriteAndReadThroughTheFileSystem) {
+    const std::string path = ::testing::TempDir() + "formats_test_Graphic.dxg";
+    WriteGraphicFile(path, PictureFixture());
+    EXPECT_EQ(ReadGraphicFile(path).size(), PictureFixture().size());
+    std::remove(path.c_str());
+}
+
+TEST(WaveFile, RoundTripKeepsEveryField) {
+    const std::vector<WaveItem> original = SoundFixture();
+    const std::vector<uint8_t> bytes = SerializeWaveFile(original);
+    const std::vector<WaveItem> read = ParseWaveFile("Music.dxw", bytes);
+
+    ASSERT_EQ(read.size(), original.size());
+    for (size_t i = 0; i < read.size(); ++i) {
+        SCOPED_TRACE(original[i].name);
+        EXPECT_EQ(read[i].name, original[i].name);
+        EXPECT_EQ(read[i].channels, original[i].channels);
+        EXPECT_EQ(read[i].sampleRate, original[i].sampleRate);
+        EXPECT_EQ(read[i].Frames(), original[i].Frames());
+        EXPECT_EQ(read[i].samples, original[i].samples);
+        EXPECT_EQ(read[i].looping, original[i].looping);
+        EXPECT_EQ(read[i].frequency, original[i].frequency);
+        EXPECT_EQ(read[i].pan, original[i].pan);
+        EXPECT_EQ(read[i].volume, original[i].volume);
+        EXPECT_EQ(read[i].maxCopies, original[i].maxCopies);
+    }
+    EXPECT_EQ(SerializeWaveFile(read), bytes);
+}
+
+TEST(CollectionFiles, MissingFileIsAnErrorNamingIt) {
+    const std::string path = ::testing::TempDir() + "formats_test_no_such_file.dxg";
+    try {
+        ReadGraphicFile(path);
+        FAIL() << "no error";
+    } catch (const DataFileError& e) {
+        EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+    }
+}
+
+// --- Damaged files -------------------------------------------------------
+
+using Bytes = std::vector<uint8_t>;
+
+// A changed body with a valid trailer, so the reader's own checks are reached.
+Bytes Resealed(Bytes bytes, const std::function<void(Bytes&)>& change) {
+    bytes.resize(bytes.size() - kTrailerSize);
+    change(bytes);
+    const uint64_t sum = BodyChecksum(bytes.data(), bytes.size());
+    bytes.insert(bytes.end(), {'E', 'N', 'D', '!'});
+    for (int i = 0; i < 8; ++i) bytes.push_back(static_cast<uint8_t>(sum >> (8 * i)));
+    return bytes;
+}
+
+Bytes Truncated(Bytes bytes, size_t keep) {
+    bytes.resize(keep);
+    return bytes;
+}
+
+// Offset of the first picture's pixels: magic, count, name length, name, 24 bytes of sizes and settings.
+size_t FirstPixelOffset(const std::vector<GraphicItem>& items) { return 8 + 4 + 2 + items[0].name.size() + 24; }
+
+struct DamagedCase {
+    const char* what;
+    std::function<Bytes(const Bytes&)> damage;
+    const char* messagePart;  // a piece of the error text that tells the cause
+};
+
+void ExpectRefused(const DamagedCase& c, const Bytes& good,
+                   const std::function<void(const std::string&, const Bytes&)>& parse) {
+    SCOPED_TRACE(c.what);
+    const std::string file = "Data/some.collection";
+    const Bytes bad = c.damage(good);
+    try {
+        parse(file, bad);
+        ADD_FAILURE() << "accepted";
+    } catch (const DataFileError& e) {
+        const std::string message = e.what();
+        EXPECT_EQ(message.rfind(file + ": ", 0), 0u) << message;
+        EXPECT_NE(message.find(c.messagePart), std::string::npos) << message;
+    }
+}
+
+TEST(GraphicFile, DamagedFilesAreRefused) {
+    const std::vector<GraphicItem> items = PictureFixture();
+    const Bytes good = SerializeGraphicFile(items);
+    const size_t pixels = FirstPixelOffset(items);
+
+    const std::vector<DamagedCase> cases = {
+        {"empty file", [](const Bytes&) { return Bytes{}; }, "wrong header"},
+        {"only the magic", [](const Bytes& b) { return Truncated(b, 8); }, "wrong header"},
+        {"sound magic", [](const Bytes& b) { Bytes x = b; x[4] = 'W'; return x; }, "wrong header"},
+        {"not ours at all", [](const Bytes& b) { Bytes x = b; std::memcpy(x.data(), "\x89PNG\r\n\x1a\n", 8); return x; },
+         "wrong header"},
+        {"cut inside the count", [](const Bytes& b) { return Truncated(b, 10); }, "wrong header"},
+        {"cut inside a header", [pixels](const Bytes& b) { return Truncated(b, pixels - 5); }, "end mark"},
+        {"cut inside the pixels", [pixels](const Bytes& b) { return Truncated(b, pixels + 7); }, "end mark"},
+        {"last byte missing", [](const Bytes& b) { return Truncated(b, b.size() - 1); }, "end mark"},
+        {"trailer missing", [](const Bytes& b) { return Truncated(b, b.size() - kTrailerSize); }, "end mark"},
+        {"cut but resealed", [pixels](const Bytes& b) { return Resealed(b, [&](Bytes& x) { x.resize(pixels + 7); }); },
+         "truncated"},
+        {"one flipped pixel bit", [pixels](const Bytes& b) { Bytes x = b; x[pixels + 3] ^= 0x10; return x; },
+         "checksum"},
+        {"flipped checksum bit", [](const Bytes& b) { Bytes x = b; x.back() ^= 1; return x; }, "checksum"},
+        {"bytes after the trailer", [](const Bytes& b) { Bytes x = b; x.push_back(0); return x; }, "end mark"},
+        {"bytes after the last picture", [](const Bytes& b) { return Resealed(b, [](Bytes& x) { x.push_back(0); }); },
+         "unexpected bytes"},
+        {"count larger than the pictures",
+         [](const Bytes& b) { return Resealed(b, [](Bytes& x) { x[8] += 1; }); }, "truncated"},
+        {"implausible count", [](const Bytes& b) { return Resealed(b, [](Bytes& x) { x[11] = 0x7f; }); },
+         "implausible"},
+        {"empty name", [](const Bytes& b) { return Resealed(b, [](Bytes& x) { x[12] = 0; x[13] = 0; }); },
+         "name length"},
+        {"zero width",
+         [](const Bytes&) {
+             std::vector<GraphicItem> v = PictureFixture();
+             v[1].picture.width = 0;  // the pixels of item 1 then count as junk
+             return SerializeGraphicFile(v);
+         },
+         "bad size"},
+    };
+    for (const auto& c : cases)
+        ExpectRefused(c, good, [](const std::string& f, const Bytes& b) { ParseGraphicFile(f, b); });
+}
+
+TEST(GraphicFile, BadPatternGridsAreRefused) {
+    const struct {
+        const char* what;
+        int pw, ph, sw, sh;
+    } grids[] = {
+        {"pattern wider than the picture", 35, 8, 0, 0},
+        {"pattern taller than the picture", 10, 9, 0, 0},
+        {"negative pattern width", -1, 8, 0, 0},
+        {"negative skip width", 10, 8, -2, 0},
+        {"negative skip height", 10, 8, 0, -1},
+    };
+    for (const auto& g : grids) {
+        std::vector<GraphicItem> items = PictureFixture();
+        items[0].patternWidth = g.pw;
+        items[0].patternHeight = g.ph;
+        items[0].skipWidth = g.sw;
+        items[0].skipHeight = g.sh;
+        const DamagedCase c{g.what, [&items](const Bytes&) { return SerializeGraphicFile(items); }, "pattern grid"};
+        ExpectRefused(c, {}, [](const std::string& f, const Bytes& b) { ParseGraphicFile(f, b); });
+    }
+}
+
+TEST(WaveFile, DamagedFilesAreRefused) {
+    const std::vector<WaveItem> items = SoundFixture();
+    const Bytes good = SerializeWaveFile(items);
+    const size_t firstSamples = 8 + 4 + 2 + items[0].name.size() + 26;
+    const auto withSettings = [](const std::function<void(WaveItem&)>& change) {
+        return [change](const Bytes&) {
+            std::vector<WaveItem> v = SoundFixture();
+            change(v[0]);
+            return SerializeWaveFile(v);
+        };
+    };
+
+    const std::vector<DamagedCase> cases = {
+        {"empty file", [](const Bytes&) { return Bytes{}; }, "wrong header"},
+        {"picture magic", [](const Bytes& b) { Bytes x = b; x[4] = 'G'; return x; }, "wrong header"},
+        {"cut inside a header", [](const Bytes& b) { return Truncated(b, 20); }, "end mark"},
+        {"cut inside the samples", [=](const Bytes& b) { return Truncated(b, firstSamples + 11); }, "end mark"},
+        {"cut but resealed", [=](const Bytes& b) { return Resealed(b, [&](Bytes& x) { x.resize(firstSamples + 11); }); },
+         "truncated"},
+        {"one flipped sample bit", [=](const Bytes& b) { Bytes x = b; x[firstSamples + 100] ^= 0x80; return x; },
+         "checksum"},
+        {"bytes after the last sound", [](const Bytes& b) { return Resealed(b, [](Bytes& x) { x.push_back(1); }); },
+         "unexpected bytes"},
+        {"three channels", withSettings([](WaveItem& w) { w.channels = 3; w.samples.resize(300 * 3); }), "bad settings"},
+        {"no channels", withSettings([](WaveItem& w) { w.channels = 0; }), "bad settings"},
+        {"sample rate too low", withSettings([](WaveItem& w) { w.sampleRate = 999; }), "bad settings"},
+        {"pan out of range", withSettings([](WaveItem& w) { w.pan = 101; }), "bad settings"},
+        {"volume out of range", withSettings([](WaveItem& w) { w.volume = -1; }), "bad settings"},
+        {"no copies allowed", withSettings([](WaveItem& w) { w.maxCopies = 0; }), "bad settings"},
+    };
+    for (const auto& c : cases)
+        ExpectRefused(c, good, [](const std::string& f, const Bytes& b) { ParseWaveFile(f, b); });
+}
+
+}  // namespace
+}  // namespace grostan

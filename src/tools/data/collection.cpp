@@ -1,8 +1,16 @@
 #include <cstring>
+#include <filesystem>
 
+#include "platform/data_file.h"
 #include "tool.h"
 
 namespace grostan::data {
+
+std::vector<uint8_t> ReadInputFile(const std::string& path) {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) throw DataFileError(path + ": is a folder, not a file");
+    return ReadWholeFile(path);
+}
 
 CollectionKind DetectKind(const std::vector<uint8_t>& bytes) {
     // The two magics differ in their fifth byte; the readers check the rest.

@@ -10,7 +10,7 @@ namespace grostan::data {
 int List(const std::vector<std::string>& args) {
     if (args.size() != 1) throw UsageError{};
     const std::string& path = args[0];
-    const std::vector<uint8_t> bytes = ReadWholeFile(path);
+    const std::vector<uint8_t> bytes = ReadInputFile(path);
 
     if (DetectKind(bytes) == CollectionKind::kSounds) {
         // name, channels, sample rate, frames, looping, max copies

@@ -56,7 +56,7 @@ unsigned long Manifest::Hex(const ManifestLine& line, size_t field, unsigned lon
 }
 
 Manifest ReadManifest(const std::string& path) {
-    const std::vector<uint8_t> bytes = ReadWholeFile(path);
+    const std::vector<uint8_t> bytes = ReadInputFile(path);
     std::vector<std::string> rows = Split(std::string(bytes.begin(), bytes.end()), '\n');
     for (std::string& row : rows)
         if (!row.empty() && row.back() == '\r') row.pop_back();

@@ -97,7 +97,7 @@ int Sheet(const std::vector<std::string>& args) {
     if (args.size() != 2) throw UsageError{};
     const std::string& file = args[0];
     const std::string& out = args[1];
-    const std::vector<uint8_t> bytes = ReadWholeFile(file);
+    const std::vector<uint8_t> bytes = ReadInputFile(file);
     if (DetectKind(bytes) == CollectionKind::kSounds)
         throw DataFileError(file + ": a sound collection has no pictures for a sheet");
     const std::vector<GraphicItem> items = ParseGraphicFile(file, bytes);

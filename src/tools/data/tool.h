@@ -23,6 +23,9 @@ int Sheet(const std::vector<std::string>& args);
 // Bad command-line arguments: main prints the usage.
 struct UsageError {};
 
+// ReadWholeFile with a clear message for a folder given in place of a file.
+std::vector<uint8_t> ReadInputFile(const std::string& path);
+
 enum class CollectionKind { kPictures, kSounds };
 
 // Which collection a file holds, from its magic. An unknown magic is left

@@ -59,7 +59,7 @@ int Unpack(const std::vector<std::string>& args) {
     if (args.size() != 2) throw UsageError{};
     const std::string& file = args[0];
     const std::filesystem::path dir = args[1];
-    const std::vector<uint8_t> bytes = ReadWholeFile(file);
+    const std::vector<uint8_t> bytes = ReadInputFile(file);
 
     std::error_code error;
     std::filesystem::create_directories(dir, error);

@@ -35,7 +35,7 @@ void WriteWav(const std::string& path, const WaveItem& wave) {
 }
 
 void ReadWav(const std::string& path, WaveItem& wave) {
-    const std::vector<uint8_t> bytes = ReadWholeFile(path);
+    const std::vector<uint8_t> bytes = ReadInputFile(path);
     ByteReader r(path, bytes.data(), bytes.size());
     if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
         throw DataFileError(path + ": not a WAV file (no RIFF/WAVE header)");
