@@ -127,11 +127,15 @@ TEST(AudioMixer, GameThreadAndAudioThreadShareTheMixer) {
     const auto a = Level(100, 3000, false, 3);
     const auto b = Level(100, 500, true);
     std::atomic<bool> done{false};
+    std::atomic<int> blocks{0};
     std::thread audio([&] {
         std::vector<int16_t> block(512 * 2);
-        while (!done) mixer.Render(block.data(), 512);
+        while (!done) {
+            mixer.Render(block.data(), 512);
+            ++blocks;
+        }
     });
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < 2000 || blocks < 50; ++i) {
         mixer.Play(i % 3 ? a : b);
         if (i % 7 == 0) mixer.Stop(a.get());
         if (i % 50 == 0) mixer.StopAll();

@@ -127,11 +127,15 @@ TEST_F(AudioMusic, WithoutAMixerASongLoadsButStaysPut) {
 TEST_F(AudioMusic, GameThreadCallsWhileTheAudioThreadRenders) {
     tiny_xm::WriteModule(Path("song.xm"), {.orders = 2, .rows = 2, .speed = 1, .bpm = 255});
     std::atomic<bool> done{false};
+    std::atomic<int> blocks{0};
     std::thread audio([&] {
         std::vector<int16_t> block(512 * 2);
-        while (!done) mixer_.Render(block.data(), 512);
+        while (!done) {
+            mixer_.Render(block.data(), 512);
+            ++blocks;
+        }
     });
-    for (int i = 0; i < 15; ++i) {
+    for (int i = 0; i < 15 || blocks < 50; ++i) {
         const FMOD::SongHandle song = FMOD::SongLoadFromFile(Path("song.xm").c_str());
         ASSERT_NE(song, 0u);
         FMOD::SongPlay(song);
