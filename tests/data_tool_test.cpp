@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -49,8 +50,10 @@ std::vector<std::string> Lines(const std::string& text) {
 class DataTool : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The process id keeps test runs of two build trees apart.
         dir_ = fs::path(::testing::TempDir()) /
-               (std::string("grostan_data_tool_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+               ("grostan_data_tool_" + std::to_string(getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         pictures_ = (dir_ / "Graphic.dxg").string();

@@ -2,6 +2,7 @@
 // damaged files are refused with an error naming the file.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <functional>
@@ -95,7 +96,7 @@ TEST(GraphicFile, EmptyCollectionRoundTrips) {
 }
 
 TEST(GraphicFile, WriteAndReadThroughTheFileSystem) {
-    const std::string path = ::testing::TempDir() + "formats_test_Graphic.dxg";
+    const std::string path = ::testing::TempDir() + "formats_test_" + std::to_string(getpid()) + "_Graphic.dxg";
     WriteGraphicFile(path, PictureFixture());
     EXPECT_EQ(ReadGraphicFile(path).size(), PictureFixture().size());
     std::remove(path.c_str());
