@@ -1,12 +1,15 @@
 #include "platform/data_file.h"
 
 #include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
 namespace grostan {
 
 std::vector<uint8_t> ReadWholeFile(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) throw DataFileError(path + ": is a folder, not a file");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw DataFileError(path + ": cannot open the file (" + std::strerror(errno) + ")");
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

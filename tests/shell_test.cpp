@@ -1,0 +1,311 @@
+// The shell on a headless host: start-up, the screen machine and its frame
+// loop, closing, activation and the display switch.
+
+#include <gtest/gtest.h>
+
+#include "game/sprites.h"
+#include "platform/data_file.h"
+#include "test_support.h"
+
+namespace grostan {
+namespace {
+
+using test::HeadlessGame;
+
+HostEvent Event(HostEvent::Type type) {
+    HostEvent e;
+    e.type = type;
+    return e;
+}
+
+TEST(Startup, OpensOnTheSplashScreenWithTheDefaultSwitches) {
+    HeadlessGame g;
+    EXPECT_EQ(g.form.FScreen, gsSplash);
+    EXPECT_EQ(g.host.caption, kCaption);
+    EXPECT_FALSE(g.host.arrowCursor);
+    EXPECT_TRUE(g.host.displayUp);
+    EXPECT_FALSE(g.host.fullScreen);
+    EXPECT_TRUE(g.form.GameSound.Checked);
+    EXPECT_TRUE(g.form.GameMusic.Checked);
+    for (const TMenuItem* item : {&g.form.GamePause, &g.form.GameFullScreen, &g.form.GameMainExit,
+                                  &g.form.GameEnterName, &g.form.GameSendResult, &g.form.GamegoEdit,
+                                  &g.form.GameClearHighScore})
+        EXPECT_FALSE(item->Checked) << item->Caption;
+    EXPECT_TRUE(g.form.Timer1.Enabled());
+    EXPECT_EQ(g.form.HighScores[9].Score, 100);
+    EXPECT_FALSE(g.form.FShareScreen->FEnabled);
+}
+
+TEST(Startup, SplashDrawsItsPictureAndGivesWayToTheMenuAfterTenSeconds) {
+    HeadlessGame g;
+    g.Run(100);
+    EXPECT_GE(g.host.presented, 3);
+    EXPECT_EQ(g.form.DXDraw.GetSurface().PixelAt(400, 300), 0x1234);  // the tiled splash picture
+    g.Run(9850);
+    EXPECT_EQ(g.form.FScreen, gsSplash);
+    g.Run(100);
+    EXPECT_EQ(g.form.FScreen, gsMainMenu);
+    EXPECT_FALSE(g.form.Timer1.Enabled());
+}
+
+TEST(Startup, TenMinutesOfFramesRunAtThirtyMillisecondsEach) {
+    HeadlessGame g;
+    const int before = g.host.presented;
+    g.Run(10 * 60 * 1000);
+    EXPECT_NEAR(g.host.presented - before, 20000, 2);
+}
+
+TEST(Startup, MissingOrDamagedCollectionStopsWithAnErrorNamingTheFile) {
+    struct Case {
+        bool graphics, sounds;
+        const char* file;
+    };
+    for (const Case c : {Case{false, true, "Data/Graphic.dxg"}, Case{true, false, "Data/Music.dxw"}}) {
+        test::GameFolder folder(c.graphics, c.sounds);
+        HeadlessHost host;
+        TApplication app(host);
+        TMainForm form(app, host);
+        try {
+            form.Create();
+            FAIL() << c.file;
+        } catch (const DataFileError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.file), std::string::npos) << e.what();
+        }
+    }
+}
+
+// Counts draws; lives in the engine like any sprite.
+struct DrawCounter : TImageSprite {
+    explicit DrawCounter(TSprite* parent, int* draws) : TImageSprite(parent), draws_(draws) { Width = Height = 10; }
+    void DrawSelf() override { ++*draws_; }
+    int* draws_;
+};
+
+TEST(FrameLoop, ADeferredSwitchHappensAfterTheHandlerAndSuppressesThatDraw) {
+    HeadlessGame g;
+    g.Run(10050);  // main menu
+    ASSERT_EQ(g.form.FScreen, gsMainMenu);
+    int draws = 0;
+    NewSprite<DrawCounter>(&g.form.SpriteEngine, &draws);
+    g.Run(30);
+    EXPECT_EQ(draws, 1);
+    const int presented = g.host.presented;
+    g.form.FNextScreen = gsHelp;
+    g.Run(30);
+    EXPECT_EQ(draws, 1) << "the tick with a pending switch does not draw";
+    EXPECT_EQ(g.form.FScreen, gsHelp);
+    EXPECT_EQ(g.form.FNextScreen, gsNone);
+    EXPECT_EQ(g.form.SpriteEngine.SpriteCount, 0) << "the old screen's sprites were freed";
+    EXPECT_EQ(g.host.presented, presented + 1) << "the surface is still flipped";
+}
+
+TEST(FrameLoop, NothingHappensWhileTheSurfaceCannotBeDrawn) {
+    HeadlessGame g;
+    g.form.DXDraw.Finalize();
+    const int presented = g.host.presented;
+    g.form.FNextScreen = gsHelp;
+    g.Run(300);
+    EXPECT_EQ(g.host.presented, presented);
+    EXPECT_EQ(g.form.FNextScreen, gsHelp);
+    g.form.DXDraw.Initialize();
+    g.Run(30);
+    EXPECT_EQ(g.form.FScreen, gsHelp);
+}
+
+TEST(FrameLoop, TheLevelEndsOnlyOnTheGameScreen) {
+    HeadlessGame g;
+    g.form.SetScreen(gsGame);
+    g.form.LevelTimeLeft = -1;
+    g.form.FScreen = gsHelp;  // a screen other than the game: the clock is not looked at
+    g.Run(60);
+    EXPECT_EQ(g.form.FLevel, 1);
+    g.form.FScreen = gsGame;
+    g.Run(30);
+    EXPECT_EQ(g.form.FLevel, 2);
+    EXPECT_EQ(g.form.LevelTimeLeft, 59);
+    EXPECT_TRUE(g.form.LevelIntro);
+}
+
+TEST(CloseQuery, EachScreenAnswersTheCloseRequestItsOwnWay) {
+    struct Case {
+        TGameScreen screen;
+        int countdown;
+        bool closes;
+        TGameScreen after;
+    };
+    const Case cases[] = {
+        {gsSplash, 0, false, gsSplash},          {gsAdvert, 0, false, gsAdvert},
+        {gsMainMenu, 0, false, gsExitConfirm},   {gsHelp, 0, false, gsExitConfirm},
+        {gsOptions, 0, false, gsExitConfirm},    {gsHighScores, 0, false, gsExitConfirm},
+        {gsGameOver, 0, false, gsExitConfirm},   {gsNone, 0, false, gsExitConfirm},
+        {gsExitConfirm, 0, true, gsExitConfirm}, {gsExitConfirm, 5, false, gsExitConfirm},
+        {gsExitPromo, 2, false, gsExitPromo},    {gsExitPromo, 1, true, gsNone},
+        {gsExitPromo, 0, true, gsNone},
+    };
+    for (const auto& c : cases) {
+        HeadlessGame g;
+        g.form.FScreen = c.screen;
+        g.form.FShareScreen->FCountdown = c.countdown;
+        g.Send(Event(HostEvent::Type::CloseRequest));
+        EXPECT_EQ(g.app.Terminated(), c.closes) << int(c.screen) << " countdown " << c.countdown;
+        EXPECT_EQ(g.form.FScreen, c.after) << int(c.screen);
+        if (c.screen == gsExitPromo && c.closes) {
+            EXPECT_TRUE(g.form.Closing);
+            EXPECT_FALSE(g.form.DXDraw.Initialized());
+            EXPECT_EQ(g.form.SpriteEngine.SpriteCount, 0);
+        }
+    }
+}
+
+TEST(CloseQuery, DuringPlayTheLeaveGameQuestionOpensAndTheClockStops) {
+    HeadlessGame g;
+    g.form.SetScreen(gsGame);
+    g.form.TimerLevel.SetEnabled(true);
+    g.form.GamePause.Checked = true;
+    g.Send(Event(HostEvent::Type::CloseRequest));
+    EXPECT_FALSE(g.app.Terminated());
+    EXPECT_FALSE(g.form.GamePause.Checked);
+    EXPECT_TRUE(g.form.GameMainExit.Checked);
+    EXPECT_FALSE(g.form.TimerLevel.Enabled());
+    EXPECT_EQ(g.form.SpriteEngine.ChildCount(), 1);
+    EXPECT_NE(dynamic_cast<TMainExit*>(g.form.SpriteEngine.Child(0)), nullptr);
+}
+
+TEST(CloseQuery, QuittingWithoutPromoScreenClosesThroughTheShutdownSequence) {
+    HeadlessGame g;
+    g.form.SetScreen(gsExitPromo);  // no description file: the promo screen closes the game
+    EXPECT_TRUE(g.app.Terminated());
+    EXPECT_TRUE(g.form.Closing);
+    EXPECT_EQ(g.form.FScreen, gsNone);
+}
+
+TEST(Activation, MenuScreensSuspendFramesWhileInactive) {
+    HeadlessGame g;
+    g.Run(10050);
+    const int presented = g.host.presented;
+    g.Send(Event(HostEvent::Type::Deactivate));
+    EXPECT_TRUE(g.form.FramesSuspended);
+    EXPECT_EQ(g.host.caption, kCaptionPaused);
+    g.Run(300);
+    EXPECT_EQ(g.host.presented, presented) << "nothing is drawn while suspended";
+    g.Send(Event(HostEvent::Type::Activate));
+    EXPECT_FALSE(g.form.FramesSuspended);
+    EXPECT_EQ(g.host.caption, kCaption);
+    g.Run(60);
+    EXPECT_GT(g.host.presented, presented);
+}
+
+TEST(Activation, MinimizingDuringPlayPausesSilentlyAndRestoringResumes) {
+    HeadlessGame g;
+    g.form.SetScreen(gsGame);
+    g.form.LevelIntro = false;
+    g.form.TimerLevel.SetEnabled(true);
+    g.host.placement.state = TWindowState::wsMinimized;
+    g.Send(Event(HostEvent::Type::Deactivate));
+    EXPECT_TRUE(g.form.FramesSuspended);
+    EXPECT_TRUE(g.form.GamePause.Checked);
+    EXPECT_FALSE(g.form.TimerLevel.Enabled());
+    EXPECT_EQ(g.form.SpriteEngine.SpriteCount, 0) << "no pause sign while minimized";
+    g.host.placement.state = TWindowState::wsNormal;
+    g.Send(Event(HostEvent::Type::Activate));
+    EXPECT_FALSE(g.form.FramesSuspended);
+    EXPECT_FALSE(g.form.GamePause.Checked);
+    EXPECT_TRUE(g.form.TimerLevel.Enabled());
+}
+
+TEST(Activation, APauseMadeByThePlayerSurvivesReactivation) {
+    HeadlessGame g;
+    g.form.SetScreen(gsGame);
+    g.form.LevelIntro = false;
+    g.form.GamePauseClick();
+    ASSERT_TRUE(g.form.GamePause.Checked);
+    g.Send(Event(HostEvent::Type::Deactivate));
+    EXPECT_TRUE(g.form.PausedByUser);
+    EXPECT_FALSE(g.form.FramesSuspended) << "only minimizing or the intro suspend the game screen";
+    g.Send(Event(HostEvent::Type::Activate));
+    EXPECT_FALSE(g.form.PausedByUser);
+    EXPECT_TRUE(g.form.GamePause.Checked);
+}
+
+TEST(Activation, TheLevelIntroTimerStopsAndRestartsFromItsFullInterval) {
+    HeadlessGame g;
+    g.form.SetScreen(gsGame);
+    ASSERT_TRUE(g.form.LevelIntro);
+    g.form.IntroAwaitFight = true;
+    g.form.Timer3.SetEnabled(true);
+    g.Run(600);
+    g.Send(Event(HostEvent::Type::Deactivate));
+    EXPECT_FALSE(g.form.Timer3.Enabled());
+    EXPECT_TRUE(g.form.FramesSuspended);
+    EXPECT_EQ(g.host.caption, kCaptionPaused);
+    g.Run(5000);
+    g.Send(Event(HostEvent::Type::Activate));
+    EXPECT_TRUE(g.form.Timer3.Enabled());
+    EXPECT_EQ(g.form.Timer3.DueAt(), g.host.NowMs() + 1000);
+    EXPECT_EQ(g.host.caption, kCaption);
+}
+
+TEST(Timer1, EndingTheIntroStartsTheLevelClockUnlessPausedOrAsking) {
+    for (const bool asking : {false, true}) {
+        HeadlessGame g;
+        g.form.SetScreen(gsGame);
+        g.form.IntroAwaitStart = true;
+        g.form.GameMainExit.Checked = asking;
+        g.form.SingleShotMode = false;
+        g.form.FireHeld = true;
+        NewSprite<TBegin>(&g.form.SpriteEngine);
+        g.form.Timer1.SetEnabled(true);
+        g.form.Timer1.SetInterval(800);
+        g.Run(820);
+        EXPECT_FALSE(g.form.LevelIntro);
+        EXPECT_FALSE(g.form.IntroAwaitStart);
+        EXPECT_FALSE(g.form.Timer1.Enabled());
+        EXPECT_EQ(g.form.TimerLevel.Enabled(), !asking);
+        EXPECT_TRUE(g.form.SingleShotMode);
+        EXPECT_FALSE(g.form.FireHeld);
+        EXPECT_EQ(g.form.SpriteEngine.SpriteCount, 0) << "the banner went";
+    }
+}
+
+TEST(DisplaySwitch, FullScreenAndBackRestoresTheWindowPlacement) {
+    HeadlessGame g;
+    g.host.placement = {123, 45, 800, 600, TWindowState::wsNormal};
+    HostEvent altEnter = Event(HostEvent::Type::KeyDown);
+    altEnter.key = 13;
+    altEnter.shift.Alt = true;
+    g.Send(altEnter);
+    EXPECT_TRUE(g.form.GameFullScreen.Checked);
+    EXPECT_TRUE(g.host.fullScreen);
+    EXPECT_TRUE(g.host.borderless);
+    g.host.placement = {0, 0, 1920, 1080, TWindowState::wsNormal};
+    g.Send(altEnter);
+    EXPECT_FALSE(g.form.GameFullScreen.Checked);
+    EXPECT_FALSE(g.host.fullScreen);
+    EXPECT_FALSE(g.host.borderless);
+    EXPECT_EQ(g.host.placement.x, 123);
+    EXPECT_EQ(g.host.placement.y, 45);
+}
+
+TEST(DisplaySwitch, AModeThatCannotBeSetIsReportedAndTheWindowStays) {
+    HeadlessGame g;
+    g.host.failFullScreen = true;
+    g.form.GameFullScreenClick();
+    ASSERT_EQ(g.host.messages.size(), 1u);
+    EXPECT_EQ(g.host.messages[0], "Display mode cannot be changed (800x600 16bit)");
+    EXPECT_FALSE(g.form.GameFullScreen.Checked);
+    EXPECT_TRUE(g.form.DXDraw.Initialized());
+    g.Run(60);
+    EXPECT_EQ(g.form.FScreen, gsSplash);
+}
+
+TEST(DisplaySwitch, MaximizingTheWindowSwitchesToFullScreenAtTheNextTick) {
+    HeadlessGame g;
+    g.host.placement.state = TWindowState::wsMaximized;
+    g.Send(Event(HostEvent::Type::Resize));
+    EXPECT_FALSE(g.form.GameFullScreen.Checked);
+    g.Run(30);
+    EXPECT_TRUE(g.form.GameFullScreen.Checked);
+}
+
+}  // namespace
+}  // namespace grostan

@@ -1,0 +1,54 @@
+#include "test_support.h"
+
+#include <unistd.h>
+
+#include "game/asset_names.h"
+
+namespace grostan::test {
+
+GraphicItem SolidPicture(const std::string& name, int w, int h, uint16_t color, int pw, int ph) {
+    GraphicItem it;
+    it.name = name;
+    it.picture.width = w;
+    it.picture.height = h;
+    it.picture.pixels.assign(static_cast<size_t>(w) * h, color);
+    it.patternWidth = pw;
+    it.patternHeight = ph;
+    it.transparentColor = 0xF81F;
+    return it;
+}
+
+WaveItem ShortSound(const std::string& name, bool looping) {
+    WaveItem w;
+    w.name = name;
+    w.samples.assign(64, 1000);
+    w.looping = looping;
+    return w;
+}
+
+GameFolder::GameFolder(bool writeGraphics, bool writeSounds) {
+    previous_ = std::filesystem::current_path();
+    char templ[] = "/tmp/grostan-test-XXXXXX";
+    dir_ = mkdtemp(templ);
+    std::filesystem::create_directories(dir_ / "Data");
+    std::filesystem::create_directories(dir_ / "Music");
+    if (writeGraphics) {
+        std::vector<GraphicItem> pictures;
+        for (const auto& name : assets::RequiredPictureNames()) pictures.push_back(SolidPicture(name, 8, 8, 0x1234));
+        WriteGraphicFile((dir_ / "Data/Graphic.dxg").string(), pictures);
+    }
+    if (writeSounds) {
+        std::vector<WaveItem> sounds;
+        for (const auto& name : assets::RequiredSoundNames()) sounds.push_back(ShortSound(name));
+        WriteWaveFile((dir_ / "Data/Music.dxw").string(), sounds);
+    }
+    std::filesystem::current_path(dir_);
+}
+
+GameFolder::~GameFolder() {
+    std::error_code ec;
+    std::filesystem::current_path(previous_, ec);
+    std::filesystem::remove_all(dir_, ec);
+}
+
+}  // namespace grostan::test

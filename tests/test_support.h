@@ -1,0 +1,45 @@
+#pragma once
+// Fixtures shared by the tests: small collections made on the spot and the
+// real game running on a headless host in virtual time.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "game/main_form.h"
+#include "platform/graphic_file.h"
+#include "platform/headless_host.h"
+#include "platform/wave_file.h"
+
+namespace grostan::test {
+
+// A picture of w x h filled with one colour, cut into patterns of pw x ph.
+GraphicItem SolidPicture(const std::string& name, int w, int h, uint16_t color, int pw = 0, int ph = 0);
+WaveItem ShortSound(const std::string& name, bool looping = false);
+
+// A temporary working folder holding Data/Graphic.dxg and Data/Music.dxw with
+// every name the game asks for; the process works inside it while it lives.
+class GameFolder {
+public:
+    explicit GameFolder(bool writeGraphics = true, bool writeSounds = true);
+    ~GameFolder();
+    const std::filesystem::path& Path() const { return dir_; }
+
+private:
+    std::filesystem::path dir_;
+    std::filesystem::path previous_;
+};
+
+// The real form on a headless host.
+struct HeadlessGame {
+    GameFolder folder;
+    HeadlessHost host;
+    TApplication app{host};
+    TMainForm form{app, host};
+
+    HeadlessGame() { form.Create(); }
+    void Run(uint64_t ms) { app.RunUntil(host.NowMs() + ms); }
+    void Send(HostEvent e) { host.Post(e); app.Step(); }
+};
+
+}  // namespace grostan::test
