@@ -2,6 +2,7 @@
 // into a buffer and the voices that sound are read back.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
@@ -151,7 +152,7 @@ class AudioWaveList : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() /
-               ("grostan_wave_list_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+               ("grostan_wave_list_" + std::to_string(getpid()) + "_" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir_);
     }

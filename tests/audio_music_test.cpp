@@ -2,6 +2,7 @@
 // offline through a mixer.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -21,7 +22,8 @@ class AudioMusic : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() /
-               ("grostan_music_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("grostan_music_" + std::to_string(getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir_);
         FMOD::AttachMixer(&mixer_);
     }

@@ -3,16 +3,16 @@
 #include "game/asset_names.h"
 #include "game/main_form.h"
 #include "game/sprites.h"
-#include "platform/text.h"
 
 namespace grostan {
 
 void TMainForm::PlaySound(const std::string& name) {
-    if (!GameSound.Checked) return;
+    if (!GameSound.Checked) return;  // switched off: the name is not even looked up
     DXWaveList.Find(name).Play();
 }
 
 int TMainForm::CountEnemiesOfKind(int kind) {
+    // Kinds 6 and 7 share one engine sound, so they count together.
     const auto matches = [kind](int k) { return (kind == 6 || kind == 7) ? (k == 6 || k == 7) : k == kind; };
     int count = 0;
     const int children = SpriteEngine.ChildCount();
@@ -28,11 +28,13 @@ void TMainForm::StopSound(const std::string& name, int kind) {
     if (name == "button_up") DXWaveList.Find("button_up").Stop();
     if (name == "technic")
         for (const char* engine : {"tank_move", "vert_move", "truc_move"}) DXWaveList.Find(engine).Stop();
+    // The vehicle that is leaving is still in the engine: its sound stops only
+    // when it is the last of its kind.
     if (kind != 0 && CountEnemiesOfKind(kind) == 1) DXWaveList.Find(name).Stop();
 }
 
 void TMainForm::PlayMusic(const std::string& track) {
-    if (!GameMusic.Checked) return;
+    if (!GameMusic.Checked) return;  // a track already loaded keeps playing
     LastSongOrder = 0;
     if (SongHandle != 0) FMOD::SongFree(SongHandle);
     SongHandle = FMOD::SongLoadFromFile(assets::MusicFile(track).c_str());
@@ -46,11 +48,13 @@ void TMainForm::StopMusic() {
 
 void TMainForm::CheckMusic() {
     if (SongHandle == 0) return;
+    // The position is asked twice, as the game always did: a wrap that falls
+    // between the two answers is missed, and the track simply plays on.
     if (FMOD::SongGetOrder(SongHandle) != 0 || LastSongOrder == 0) {
         LastSongOrder = FMOD::SongGetOrder(SongHandle);
         return;
     }
-    // Back at the start after having moved on: the screen's own track starts again.
+    // Back at the start after having moved on: reload the current screen's track.
     switch (FScreen) {
         case gsSplash:
         case gsMainMenu:
@@ -66,7 +70,7 @@ void TMainForm::CheckMusic() {
         case gsGameOver:
             PlayMusic("3");
             break;
-        default:
+        default:  // exit promo, advertisement, none
             break;
     }
 }
