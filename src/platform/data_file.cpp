@@ -3,17 +3,20 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 namespace grostan {
 
 std::vector<uint8_t> ReadWholeFile(const std::string& path) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) throw DataFileError(path + ": is a folder, not a file");
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) throw DataFileError(path + ": cannot open the file (" + std::strerror(errno) + ")");
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw DataFileError(path + ": cannot read the file");
+    const std::streamsize size = in.tellg();
+    if (size < 0) throw DataFileError(path + ": cannot read the file");
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    in.seekg(0);
+    // One read of the whole file: the collections are loaded at every start.
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) throw DataFileError(path + ": cannot read the file");
     return bytes;
 }
 

@@ -22,8 +22,8 @@ void Surface::DrawKeyed(const PixelBlock& src, const TRect& cell, int x, int y, 
     for (int dy = y0; dy < y1; ++dy) {
         const uint16_t* s = &src.pixels[static_cast<size_t>(cell.Top + dy - y) * src.width + cell.Left + (x0 - x)];
         uint16_t* d = &pixels_[static_cast<size_t>(dy) * width_ + x0];
-        for (int n = x1 - x0; n > 0; --n, ++s, ++d)
-            if (*s != key) *d = *s;
+        // Written without a branch so the compiler can vectorise the colour-key test.
+        for (int n = x1 - x0; n > 0; --n, ++s, ++d) *d = (*s == key) ? *d : *s;
     }
 }
 
