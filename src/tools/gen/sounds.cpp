@@ -1,7 +1,107 @@
+// Every sound effect of the collection with its playback settings.
+
+#include <functional>
+#include <future>
+#include <map>
+#include <stdexcept>
+
+#include "game/asset_names.h"
 #include "gen.h"
+#include "sfx_recipes.h"
+#include "voice.h"
 
 namespace grostan::gen {
 
-void AddSounds(std::vector<WaveItem>& items) { (void)items; }
+namespace {
+
+struct Recipe {
+    std::function<sfx::Signal()> make;
+    int volume;     // balance of the mix, percent
+    int maxCopies;  // rapid fire overlaps, voices and chimes do not pile up
+    bool looping = false;
+    bool spoken = false;  // needs the announcer's speech
+};
+
+// The announcer's words, spoken in the order of this list.
+const std::vector<std::string>& AnnouncerWords() {
+    static const std::vector<std::string> words = {"Level", "one", "two", "three", "four", "five", "six",
+                                                   "seven", "eight", "nine", "ten", "Fight"};
+    return words;
+}
+
+// The announcer's recipes read `speech` when they run, after it has been filled.
+std::map<std::string, Recipe> Recipes(const std::vector<sfx::Signal>& speech) {
+    using namespace sfx;
+    std::map<std::string, Recipe> recipes = {
+        {"1", {PlayerShot, 100, 6}},
+        {"2", {MissRicochet, 55, 4}},
+        {"3", {SmgBurst, 75, 3}},
+        {"5", {HeavyMachineGun, 80, 3}},
+        {"6", {RocketLaunch, 80, 2}},
+        {"7", {VehicleCannon, 85, 2}},
+        {"14", {ShellImpact, 80, 2}},
+        {"popal_in_plot", {FleshHit, 70, 4}},
+        {"popal_in_gel", {MetalHit, 60, 4}},
+        {"terror1_dead", {[] { return DeathCry(1); }, 80, 2}},
+        {"terror2_dead", {[] { return DeathCry(2); }, 80, 2}},
+        {"terror3_dead", {[] { return DeathCry(3); }, 80, 2}},
+        {"terror4_dead", {[] { return DeathCry(4); }, 80, 2}},
+        {"8", {VehicleExplosion, 90, 3}},
+        {"15", {TankExplosion, 100, 2}},
+        {"bomb", {BombCascade, 95, 1}},
+        {"med", {HealingChime, 70, 1}},
+        {"life", {ExtraLife, 60, 1}},
+        {"dollar", {CashRegister, 65, 2}},
+        {"cherep", {SkullOmen, 85, 1}},
+        {"artobstrel", {ArtilleryWhistle, 70, 2}},
+        {"ocher", {Reload, 75, 1}},
+        {"shar_dead", {BalloonPop, 55, 3}},
+        {"plane", {JetFlyBy, 75, 2}},
+        {"tank_move", {TankEngine, 50, 1, true}},
+        {"truc_move", {TruckEngine, 45, 1, true}},
+        {"vert_move", {RotorChop, 50, 1, true}},
+        {"player_dead", {PlayerDeath, 90, 1}},
+        {"button_up", {ButtonHover, 40, 1}},
+        {"button_down", {ButtonClick, 60, 2}},
+        {"pause", {[] { return PauseChime(true); }, 60, 1}},
+        {"after_pause", {[] { return PauseChime(false); }, 60, 1}},
+    };
+    const auto& words = AnnouncerWords();
+    for (size_t i = 0; i < words.size(); ++i) {
+        recipes[words[i]] = {[&speech, i] { return voice::Announce(speech.at(i)); }, 100, 1, false, true};
+    }
+    return recipes;
+}
+
+}  // namespace
+
+void AddSounds(std::vector<WaveItem>& items) {
+    // espeak-ng speaks in the background while the effects are synthesized.
+    auto speaking = std::async(std::launch::async, voice::SpeakWords, AnnouncerWords());
+    std::vector<sfx::Signal> speech;
+    const auto recipes = Recipes(speech);
+
+    std::map<std::string, sfx::Signal> made;
+    for (const auto& [name, recipe] : recipes)
+        if (!recipe.spoken) made[name] = recipe.make();
+    speech = speaking.get();
+    for (const auto& [name, recipe] : recipes)
+        if (recipe.spoken) made[name] = recipe.make();
+
+    for (const std::string& name : assets::RequiredSoundNames()) {
+        const auto found = recipes.find(name);
+        if (found == recipes.end()) throw std::logic_error("no recipe for sound '" + name + "'");
+        const Recipe& recipe = found->second;
+        WaveItem item;
+        item.name = name;
+        item.channels = 1;
+        item.sampleRate = sfx::kRate;
+        item.samples = sfx::ToPcm(made.at(name));
+        item.looping = recipe.looping;
+        item.volume = recipe.volume;
+        item.maxCopies = recipe.maxCopies;
+        items.push_back(std::move(item));
+    }
+}
 
 }  // namespace grostan::gen
