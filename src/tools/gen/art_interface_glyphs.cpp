@@ -1,0 +1,182 @@
+// Character pictures: the game screen's counters and the letters of the
+// bitmap text. Every set shares one height and baseline, because the game
+// places characters by their top edge, side by side with no spacing.
+
+#include <cmath>
+#include <string>
+
+#include "art_interface_parts.h"
+#include "art_interface_style.h"
+#include "game/asset_names.h"
+
+namespace grostan::gen::iface {
+
+namespace {
+
+// One character on a picture just wide enough for its ink and outline.
+// Fixed-width sets (counters) centre the ink in `fixedWidth` instead.
+GraphicItem CharacterItem(const std::string& name, const std::string& utf8, const TextStyle& s, int height,
+                          double baseline, int fixedWidth = 0) {
+    Canvas probe(1, 1);
+    const cairo_text_extents_t e = TextExtents(probe.cr(), utf8, s);
+    const double pad = s.outlineWidth;
+    const int width = fixedWidth > 0 ? fixedWidth : static_cast<int>(std::ceil(e.width + 2 * pad));
+    const double x = fixedWidth > 0 ? (width - e.width) / 2 - e.x_bearing : pad - e.x_bearing;
+    Canvas c(width, height);
+    DrawText(c.cr(), utf8, std::round(x * 2) / 2, baseline, s);
+    return MakeItem(name, c.ToKeyed());
+}
+
+// The menus' letters: light sand on a dark outline, readable over panels and scenes.
+constexpr int kLetterHeight = 31;
+constexpr double kLetterBaseline = 23;
+
+TextStyle LetterStyle() {
+    TextStyle s;
+    s.size = 23;
+    s.condense = 0.94;
+    s.fill = {1.0, 0.98, 0.90};
+    s.fillBottom = {0.90, 0.84, 0.62};
+    s.outlineWidth = 2;
+    return s;
+}
+
+void AddLetters(std::vector<GraphicItem>& items) {
+    const TextStyle s = LetterStyle();
+    for (int code = 192; code <= 255; ++code) {
+        const auto byte = static_cast<unsigned char>(code);
+        const std::string utf8 = Cp1251ToUtf8(std::string(1, static_cast<char>(byte)));
+        items.push_back(CharacterItem(assets::LetterPicture(byte), utf8, s, kLetterHeight, kLetterBaseline));
+    }
+    for (char d = '0'; d <= '9'; ++d)
+        items.push_back(
+            CharacterItem(assets::DoubledDigitPicture(d), std::string(1, d), s, kLetterHeight, kLetterBaseline));
+
+    // The text cursor sits 10 pixels above the bottom of a letter: a bar just under the baseline.
+    Canvas cursor(16, 9);
+    cairo_rectangle(cursor.cr(), 1.5, 2.5, 13, 5);
+    SetColor(cursor.cr(), s.outline);
+    cairo_set_line_width(cursor.cr(), 3);
+    cairo_stroke_preserve(cursor.cr());
+    SetColor(cursor.cr(), color::kAmber);
+    cairo_fill(cursor.cr());
+    items.push_back(MakeItem(assets::kCursorPicture, cursor.ToKeyed()));
+}
+
+// Game counters: warm yellow digits of one width, so the clock never jitters.
+constexpr int kCifraHeight = 26;
+constexpr double kCifraBaseline = 24;
+
+TextStyle CifraStyle() {
+    TextStyle s;
+    s.size = 30;
+    s.condense = 0.74;
+    s.fill = {1.0, 0.97, 0.75};
+    s.fillBottom = {1.0, 0.70, 0.18};
+    s.outlineWidth = 2;
+    return s;
+}
+
+void AddCounters(std::vector<GraphicItem>& items) {
+    const TextStyle digits = CifraStyle();
+    for (char d = '0'; d <= '9'; ++d)
+        items.push_back(
+            CharacterItem(std::string("cifra") + d, std::string(1, d), digits, kCifraHeight, kCifraBaseline, 19));
+
+    // Clock colon: drawn from Y 3, its dots fall between the digits' top and baseline at Y 8.
+    Canvas colon(10, 32);
+    for (const double y : {13.0, 24.0}) {
+        cairo_rectangle(colon.cr(), 2.5, y - 2.5, 5, 5);
+        SetColor(colon.cr(), digits.outline);
+        cairo_set_line_width(colon.cr(), 3);
+        cairo_stroke_preserve(colon.cr());
+        SetColor(colon.cr(), digits.fillBottom);
+        cairo_fill(colon.cr());
+    }
+    items.push_back(MakeItem("cifra_prefix", colon.ToKeyed()));
+
+    // The level caption stands at Y 12 beside digits at Y 6: both baselines meet at Y 30.
+    TextStyle caption = digits;
+    caption.size = 20;
+    caption.condense = 0.84;
+    caption.fill = color::kSand;
+    caption.fillBottom = color::kKhaki;
+    Canvas probe(1, 1);
+    const std::string word = "УРОВЕНЬ";
+    const cairo_text_extents_t e = TextExtents(probe.cr(), word, caption);
+    Canvas level(static_cast<int>(std::ceil(e.width + 5)), 21);
+    DrawText(level.cr(), word, 2.5 - e.x_bearing, 18, caption);
+    items.push_back(MakeItem("level", level.ToKeyed()));
+
+    // Health digits double as the name panel's score and the high-score numbers.
+    TextStyle health = digits;
+    health.size = 31;
+    health.condense = 0.78;
+    health.fill = {0.90, 1.0, 0.72};
+    health.fillBottom = {0.45, 0.82, 0.22};
+    for (char d = '0'; d <= '9'; ++d)
+        items.push_back(CharacterItem(std::string("Health_") + d, std::string(1, d), health, 28, 25, 21));
+    items.push_back(CharacterItem("Health_percent", "%", health, 28, 25));
+}
+
+// One army helmet with a red star, about 26 x 22.
+void DrawHelmet(cairo_t* cr, double x, double y) {
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_new_path(cr);
+    cairo_move_to(cr, 1.5, 17);
+    cairo_curve_to(cr, 1.5, 5, 7, 1.5, 13, 1.5);
+    cairo_curve_to(cr, 19, 1.5, 24.5, 5, 24.5, 17);
+    cairo_line_to(cr, 25.5, 17);
+    cairo_line_to(cr, 25.5, 20.5);
+    cairo_line_to(cr, 0.5, 20.5);
+    cairo_line_to(cr, 0.5, 17);
+    cairo_close_path(cr);
+    cairo_pattern_t* g = cairo_pattern_create_radial(9, 6, 1, 13, 11, 16);
+    AddStop(g, 0, {0.70, 0.74, 0.45});
+    AddStop(g, 0.6, color::kOlive);
+    AddStop(g, 1, color::kOliveDark);
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+    SetColor(cr, color::kInk);
+    cairo_set_line_width(cr, 1.6);
+    cairo_stroke(cr);
+    cairo_move_to(cr, 2, 16.5);
+    cairo_line_to(cr, 24, 16.5);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.45);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    // Star.
+    const double cx = 13, cy = 10.5, ro = 4.6, ri = 1.9;
+    for (int i = 0; i < 10; ++i) {
+        const double a = -M_PI / 2 + i * M_PI / 5;
+        const double r = i % 2 == 0 ? ro : ri;
+        if (i == 0)
+            cairo_move_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
+        else
+            cairo_line_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
+    }
+    cairo_close_path(cr);
+    SetColor(cr, {0.85, 0.16, 0.10});
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+void AddLives(std::vector<GraphicItem>& items) {
+    for (int n = 1; n <= 3; ++n) {
+        Canvas c(n * 26 + (n - 1) * 2, 22);
+        for (int i = 0; i < n; ++i) DrawHelmet(c.cr(), i * 28, 0);
+        items.push_back(MakeItem("Lifes_" + std::to_string(n), c.ToKeyed()));
+    }
+}
+
+}  // namespace
+
+void AddGlyphs(std::vector<GraphicItem>& items) {
+    AddCounters(items);
+    AddLives(items);
+    AddLetters(items);
+}
+
+}  // namespace grostan::gen::iface
