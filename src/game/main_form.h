@@ -2,12 +2,9 @@
 // TMainForm: the game's one window. It owns every component (surface, image
 // and sound collections, sprite engine, timers, switch items, text holders)
 // and the state the subsystems share. Its methods are split by subsystem
-// over several files of this folder:
-//   form_startup.cpp   construction, FormCreate, surface events, closing, shutdown
-//   screen_machine.cpp SetScreen/LeaveScreen, the frame loop, Timer1, activation
-//   menu_commands.cpp  pause, full screen, sound, music, leave-game question
-//   menu_screens.cpp   entry routines and frame handlers of the menu screens
-//   form_audio.cpp     sound effects and music
+// over the files of this folder (form_startup, screen_machine, input,
+// menu_commands, menu_screens, gameplay and its parts, high_score_table,
+// settings, form_audio, advertising, exit_promo).
 
 #include <array>
 #include <cstdint>
