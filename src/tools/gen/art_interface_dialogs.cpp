@@ -32,13 +32,8 @@ TextStyle NoteStyle() {
     return s;
 }
 
-// Yes and no plates of equal width: the no plate is centred in its wider area.
-ButtonSpec NoLikeYes(const layout::HotRect& yes, const layout::HotRect& no, const layout::Placement& lit) {
-    const int width = yes.X2 - yes.X1, mid = (no.X1 + no.X2) / 2;
-    return {{mid - width / 2, mid - width / 2 + width, std::max(no.Y1, yes.Y1), no.Y2}, lit, "НЕТ", 26};
-}
-
 // A question panel at its placement, with its yes and no buttons and their lit pictures.
+// Widths centre each panel between its two buttons.
 void Question(std::vector<GraphicItem>& items, const layout::Placement& at, int w, int h, const char* question,
               const char* note, const ButtonSpec& yes, const ButtonSpec& no, uint32_t seed) {
     ScreenCanvas c(at.X, at.Y, w, h);
@@ -57,17 +52,15 @@ void Question(std::vector<GraphicItem>& items, const layout::Placement& at, int 
 }
 
 void LeaveGameQuestion(std::vector<GraphicItem>& items) {
-    // Both plates share the yes button's height.
-    const layout::HotRect yesArea = layout::kMainExitYes;
-    const ButtonSpec yes{yesArea, layout::kHlMainExitYes, "ДА", 26};
-    const ButtonSpec no = NoLikeYes(yesArea, layout::kMainExitNo, layout::kHlMainExitNo);
-    Question(items, layout::kPanelMainExit, 464, 262, "ВЫЙТИ В МЕНЮ?", "Текущий бой будет прерван.", yes, no, 211);
+    const ButtonSpec yes{layout::kMainExitYes, layout::kHlMainExitYes, "ДА", 26};
+    const ButtonSpec no = PairedNo(yes, layout::kMainExitNo, layout::kHlMainExitNo);
+    Question(items, layout::kPanelMainExit, 450, 262, "ВЫЙТИ В МЕНЮ?", "Текущий бой будет прерван.", yes, no, 211);
 }
 
 void ClearTableQuestion(std::vector<GraphicItem>& items) {
     const ButtonSpec yes{layout::kClearYes, layout::kHlClearYes, "ДА", 26};
-    const ButtonSpec no = NoLikeYes(layout::kClearYes, layout::kClearNo, layout::kHlClearNo);
-    Question(items, layout::kPanelClearHighScore, 422, 246, "ОЧИСТИТЬ ТАБЛИЦУ?", "Все рекорды будут стёрты.", yes,
+    const ButtonSpec no = PairedNo(yes, layout::kClearNo, layout::kHlClearNo);
+    Question(items, layout::kPanelClearHighScore, 412, 246, "ОЧИСТИТЬ ТАБЛИЦУ?", "Все рекорды будут стёрты.", yes,
              no, 223);
 }
 

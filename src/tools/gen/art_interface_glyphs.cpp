@@ -19,7 +19,9 @@ GraphicItem CharacterItem(const std::string& name, const std::string& utf8, cons
                           double baseline, int fixedWidth = 0) {
     Canvas probe(1, 1);
     const cairo_text_extents_t e = TextExtents(probe.cr(), utf8, s);
-    const double pad = s.outlineWidth;
+    // Three quarters of the outline on each side: outlined letters set edge to edge
+    // would otherwise stand a full outline apart.
+    const double pad = s.outlineWidth * 0.75;
     const int width = fixedWidth > 0 ? fixedWidth : static_cast<int>(std::ceil(e.width + 2 * pad));
     const double x = fixedWidth > 0 ? (width - e.width) / 2 - e.x_bearing : pad - e.x_bearing;
     Canvas c(width, height);

@@ -23,7 +23,7 @@ const ButtonSpec kBackHighScores{layout::kHighScoreBack, layout::kHlHighScoreBac
 TextStyle BodyStyle() {
     TextStyle s;
     s.size = 17;
-    s.condense = 0.9;
+    s.condense = 0.87;
     s.fill = {0.96, 0.93, 0.80};
     s.fillBottom = {0.86, 0.81, 0.62};
     s.outlineWidth = 1.6;
@@ -112,7 +112,7 @@ std::vector<HelpPage> HelpPages() {
          {"Сбитый враг иногда роняет бонус на воздушном шаре — подстрелите его, пока он не улетел:",
           "- Бомба — гибнут все солдаты", "- Аптечка — +50 здоровья", "- Жизнь — ещё одна жизнь",
           "- Доллар — +100 очков", "- Череп — минус 50 здоровья!", "- Артобстрел — удар по технике",
-          "- Очередь — автоогонь 10 секунд"}},
+          "- Очередь — автоматический огонь 10 с"}},
     };
 }
 
@@ -426,8 +426,8 @@ GraphicItem HelpBonuses() {
     Canvas c(kPicW, kPicH);
     cairo_t* cr = c.cr();
     cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, kPicH);
-    AddStop(sky, 0, {0.22, 0.30, 0.36});
-    AddStop(sky, 1, {0.50, 0.58, 0.56});
+    AddStop(sky, 0, {0.26, 0.32, 0.30});
+    AddStop(sky, 1, {0.56, 0.58, 0.48});
     cairo_set_source(cr, sky);
     cairo_paint(cr);
     cairo_pattern_destroy(sky);

@@ -255,9 +255,17 @@ std::vector<ButtonSpec> MenuButtons() {
 void Menu(std::vector<GraphicItem>& items) {
     Canvas c(kW, kH);
     cairo_t* cr = c.cr();
-    DrawBattlefield(cr, Mood::Sunset, 560, 430);
-    DrawEnemies(cr, Mood::Sunset);
-    cairo_set_source_rgba(cr, 0.02, 0.02, 0.03, 0.35);
+    // The board hides the middle: the sun and the enemy stand at the sides.
+    DrawBattlefield(cr, Mood::Sunset, 700, 440);
+    const Sky sky = SkyOf(Mood::Sunset);
+    SetColor(cr, sky.near);
+    TankFill(cr, {95, 478, 1.0, false});
+    SetColor(cr, {0.10, 0.04, 0.05});
+    HelicopterFill(cr, {715, 190, 0.8, true});
+    SetColor(cr, sky.ground);
+    SoldierFill(cr, {700, 560, 1.1, true}, 2);
+    SoldierFill(cr, {752, 566, 1.1, true}, -1);
+    cairo_set_source_rgba(cr, 0.02, 0.02, 0.03, 0.30);
     cairo_paint(cr);
     DrawVignette(cr, 0.7);
 
@@ -299,7 +307,8 @@ void ExitQuestion(std::vector<GraphicItem>& items) {
     DrawEnemies(cr, Mood::Night);
     DrawVignette(cr, 0.8);
 
-    const Box panel{170, 190, 460, 250};
+    // Centred between the yes and no buttons rather than on the screen.
+    const Box panel{161, 190, 460, 250};
     DrawFramedPanel(cr, panel, 47);
     DrawHazardStripes(cr, {panel.x + 14, panel.y + 14, panel.w - 28, 10}, 12);
     TextStyle q = TitleStyle(40);
@@ -315,7 +324,7 @@ void ExitQuestion(std::vector<GraphicItem>& items) {
     DrawTextMid(cr, "Позиции останутся без прикрытия.", panel.Cx(), 315, note);
 
     const ButtonSpec yes{layout::kExitYes, layout::kHlExitGameYes, "ДА", 28};
-    const ButtonSpec no{layout::kExitNo, layout::kHlExitGameNo, "НЕТ", 28};
+    const ButtonSpec no = PairedNo(yes, layout::kExitNo, layout::kHlExitGameNo);
     DrawButton(cr, yes, PlateLook::Normal);
     DrawButton(cr, no, PlateLook::Normal);
     items.push_back(OpaqueItem("SceneExit", c));

@@ -180,7 +180,7 @@ double FlowText(cairo_t* cr, const std::vector<std::string>& paragraphs, const F
         while (i < list.size()) {
             const double top = baseline - s.size, bottom = baseline + s.size * 0.3;
             double right = area.column.Right();
-            if (area.avoid.w > 0 && bottom > area.avoid.y && top < area.avoid.Bottom()) right = area.avoid.x - 12;
+            if (area.avoid.w > 0 && bottom > area.avoid.y && top < area.avoid.Bottom()) right = area.avoid.x - 8;
             const double left = area.column.x + indent;
             std::string line = list[i++];
             double width = TextWidth(cr, line, s);
@@ -484,6 +484,12 @@ Box ButtonBox(const ButtonSpec& b) {
     return {double(left), double(top), double(b.area.X2 + 1 - left), double(b.area.Y2 + 1 - top)};
 }
 
+ButtonSpec PairedNo(const ButtonSpec& yes, const layout::HotRect& no, const layout::Placement& lit) {
+    const Box y = ButtonBox(yes);
+    const int width = static_cast<int>(y.w), left = (no.X1 + no.X2 + 1 - width) / 2;
+    return {{left, left + width - 1, std::max(no.Y1, static_cast<int>(y.y)), no.Y2}, lit, "НЕТ", yes.fontSize};
+}
+
 namespace {
 
 TextStyle ButtonText(PlateLook look, double size) {
@@ -537,7 +543,7 @@ void DrawButton(cairo_t* cr, const ButtonSpec& b, PlateLook look) {
     DrawPlate(cr, box, look, std::min(8.0, box.h / 5));
     const TextStyle s = ButtonText(look, b.fontSize);
     if (b.glyph == ButtonGlyph::Text) {
-        const double margin = box.h >= 34 && box.w >= 70 ? 18 : 8;
+        const double margin = box.h >= 34 && box.w >= 70 ? 14 : 8;
         const TextStyle fitted = Fit(cr, b.label, s, box.w - 2 * margin);
         DrawTextMid(cr, b.label, box.Cx(), box.Cy(), fitted);
         return;

@@ -129,6 +129,8 @@ struct ButtonSpec {
     double fontSize = 26;
     ButtonGlyph glyph = ButtonGlyph::Text;
 };
+// A no button as wide as its yes button, centred in its own (wider) area.
+ButtonSpec PairedNo(const ButtonSpec& yes, const layout::HotRect& no, const layout::Placement& lit);
 // The button's pixels: from the lit picture's corner (if it lies inside the
 // area) to the area's far corner, so the lit picture covers it exactly.
 Box ButtonBox(const ButtonSpec& b);
