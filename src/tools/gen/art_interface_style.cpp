@@ -128,7 +128,7 @@ void DrawText(cairo_t* cr, const std::string& utf8, double x, double baseline, c
     AddStop(fill, 1, s.fillBottom);
     cairo_set_source(cr, fill);
     if (s.stencil) {
-        // The bridge keeps the outline colour: the letter reads as sprayed through a stencil.
+        // A band left unfilled across the letters: they read as sprayed through a stencil.
         const double band = std::max(1.5, s.size * 0.07);
         const double mid = baseline - cap * 0.47;
         cairo_save(cr);
@@ -610,9 +610,9 @@ GraphicItem KeyedItem(const std::string& name, Canvas& c, bool dither) {
 
 ScreenCanvas::ScreenCanvas(int x, int y, int w, int h) : canvas(w, h) { cairo_translate(canvas.cr(), -x, -y); }
 
-GraphicItem LitButtonItem(const ButtonSpec& b, PlateLook look) {
+GraphicItem LitButtonItem(const ButtonSpec& b) {
     ScreenCanvas c(b.lit.X, b.lit.Y, b.area.X2 + 1 - b.lit.X, b.area.Y2 + 1 - b.lit.Y);
-    DrawButton(c.cr(), b, look);
+    DrawButton(c.cr(), b, PlateLook::Lit);
     return KeyedItem(std::string(b.lit.picture), c.canvas);
 }
 

@@ -23,16 +23,12 @@ inline constexpr Rgb kInk{0.06, 0.07, 0.05};
 inline constexpr Rgb kOliveDeep{0.11, 0.13, 0.08};
 inline constexpr Rgb kOliveDark{0.18, 0.21, 0.12};
 inline constexpr Rgb kOlive{0.32, 0.36, 0.19};
-inline constexpr Rgb kOliveLight{0.46, 0.50, 0.28};
 inline constexpr Rgb kKhaki{0.74, 0.69, 0.48};
 inline constexpr Rgb kSand{0.93, 0.88, 0.70};
 inline constexpr Rgb kSteelDark{0.17, 0.19, 0.19};
 inline constexpr Rgb kSteel{0.40, 0.43, 0.42};
-inline constexpr Rgb kSteelLight{0.68, 0.71, 0.69};
 inline constexpr Rgb kAmber{1.00, 0.68, 0.12};
 inline constexpr Rgb kAmberLight{1.00, 0.92, 0.60};
-inline constexpr Rgb kRed{0.72, 0.13, 0.08};
-inline constexpr Rgb kLime{0.72, 0.95, 0.38};
 }  // namespace color
 
 Rgb Mix(Rgb a, Rgb b, double t);
@@ -121,7 +117,7 @@ void DrawInset(cairo_t* cr, const Box& b);
 void DrawTitlePlate(cairo_t* cr, const Box& b, const std::string& title, double size);
 
 // ---- Buttons: painted into a background, lit by a separate picture.
-enum class ButtonGlyph { Text, ArrowLeft, ArrowRight, Check };
+enum class ButtonGlyph { Text, ArrowLeft, ArrowRight };
 struct ButtonSpec {
     layout::HotRect area;   // where the button may be painted (inside its hot rectangle)
     layout::Placement lit;  // lit picture: name and top-left corner on the screen
@@ -135,7 +131,7 @@ ButtonSpec PairedNo(const ButtonSpec& yes, const layout::HotRect& no, const layo
 // area) to the area's far corner, so the lit picture covers it exactly.
 Box ButtonBox(const ButtonSpec& b);
 void DrawButton(cairo_t* cr, const ButtonSpec& b, PlateLook look);
-GraphicItem LitButtonItem(const ButtonSpec& b, PlateLook look = PlateLook::Lit);
+GraphicItem LitButtonItem(const ButtonSpec& b);
 
 // Finished items. Smooth shading is dithered first, so gradients survive
 // the 16-bit colours without bands; only fully opaque pixels are touched.
