@@ -27,7 +27,8 @@ Model TankModel(const MachinePose& pose, Rgb body);
 Model ArmouredTruckModel(const MachinePose& pose, Rgb body);
 Model PickupModel(const MachinePose& pose, Rgb body);
 Model HelicopterModel(const MachinePose& pose, Rgb body);
-Model JetModel(Rgb body);
+Model JetModel(Rgb body, bool wreck = false);
+Model CargoTruckModel(const MachinePose& pose, Rgb body);
 Model FieldGunModel(Rgb body);
 
 // Palette shared across families.

@@ -40,6 +40,8 @@ void FillInk(cairo_t* cr, Rgb fill, double inkWidth);
 void StrokeInk(cairo_t* cr, double width, Rgb ink = kInk);
 void Polygon(cairo_t* cr, std::initializer_list<Pt> pts);
 void Polygon(cairo_t* cr, const std::vector<Pt>& pts);
+// Quadratic curve from the current point (cairo has only cubic ones).
+void QuadTo(cairo_t* cr, double cx, double cy, double x, double y);
 void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry);
 void RoundRect(cairo_t* cr, double x, double y, double w, double h, double r);
 // A limb or strap: a round-capped stroke with an ink rim.

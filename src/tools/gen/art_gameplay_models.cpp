@@ -226,7 +226,7 @@ Model HelicopterModel(const MachinePose& pose, Rgb body) {
     return m;
 }
 
-Model JetModel(Rgb body) {
+Model JetModel(Rgb body, bool wreck) {
     Model m;
     const Rgb under = Shade(body, 1.18);
     Part& fus = m.Side({{5.2, 1.0}, {4.2, 1.35}, {1.6, 1.65}, {-3.6, 1.55}, {-4.6, 1.3}, {-4.6, 0.75}, {-3.6, 0.55}, {3.6, 0.65}},
@@ -236,13 +236,43 @@ Model JetModel(Rgb body) {
     glass.ink = 1.0;
     m.Cylinder({5.1, 1.0, 0}, {5.9, 1.0, 0}, 0.06, 6, kSteel);  // pitot probe
     m.Plan({{1.4, 0}, {-1.2, 3.9}, {-2.0, 3.9}, {-1.6, 0}}, 0.95, 1.08, body);
-    m.Plan({{1.4, 0}, {-1.2, -3.9}, {-2.0, -3.9}, {-1.6, 0}}, 0.95, 1.08, body);
+    if (!wreck) m.Plan({{1.4, 0}, {-1.2, -3.9}, {-2.0, -3.9}, {-1.6, 0}}, 0.95, 1.08, body);
     m.Plan({{-3.2, 0}, {-4.2, 1.7}, {-4.7, 1.7}, {-4.6, 0}}, 1.25, 1.33, body);
     m.Plan({{-3.2, 0}, {-4.2, -1.7}, {-4.7, -1.7}, {-4.6, 0}}, 1.25, 1.33, body);
     Part& fin = m.Side({{-2.9, 1.5}, {-4.6, 1.4}, {-5.2, 3.0}, {-4.5, 3.0}}, -0.08, 0.08, body);
     AddDecal(fin, {0, 0, 1}, Quad({-4.55, 2.45, 0.09}, {-4.95, 2.45, 0.09}, {-5.08, 2.78, 0.09}, {-4.68, 2.78, 0.09}, Hex(0xc23b22), 0.5));
-    for (const double z : {-1.7, 1.7}) m.Cylinder({-0.9, 0.7, z}, {1.2, 0.7, z}, 0.16, 8, Hex(0x55574f));  // bombs
+    if (!wreck)
+        for (const double z : {-1.7, 1.7}) m.Cylinder({-0.9, 0.7, z}, {1.2, 0.7, z}, 0.16, 8, Hex(0x55574f));  // bombs
     m.Cylinder({-4.85, 1.05, 0}, {-4.55, 1.05, 0}, 0.34, 10, Hex(0x3a3a3a));
+    return m;
+}
+
+Model CargoTruckModel(const MachinePose& pose, Rgb body) {
+    Model m;
+    const Rgb canvas = Hex(0x8c8a5e);
+    for (const double side : {-1.0, 1.0})
+        for (const double x : {-2.6, -1.5, 2.3})
+            if (!pose.wreck || x != -1.5 || side < 0) m.Wheel({x, 0.55, side * 1.05}, 0.55, 0.22, -pose.wheelTurn, kTyre, Hex(0x8e8a80));
+    Part& frame = m.Box({-3.8, 0.6, -0.9}, {3.4, 0.95, 0.9}, kSteel);
+    frame.depthBias = -0.5;
+    // Cargo bed with plank sides under a canvas hood.
+    Part& bed = m.Box({-3.9, 0.95, -1.2}, {0.9, 1.75, 1.2}, Shade(body, 0.9));
+    for (double x = -3.6; x < 0.8; x += 0.6)
+        AddDecal(bed, {0, 0, 1}, Line({x, 0.98, 1.21}, {x, 1.72, 1.21}, Shade(body, 0.55), 0.9));
+    const std::vector<Pt> hood = {{-1.2, 1.75}, {1.2, 1.75}, {1.2, 2.6}, {0.8, 3.0}, {-0.8, 3.0}, {-1.2, 2.6}};
+    Part& cover = m.Prism(hood, {0.75, 0, 0}, {0, 0, 1}, {0, 1, 0}, 0, 4.6, canvas);  // sweeps towards -x
+    if (pose.wreck) {
+        for (const double x : {-3.2, -2.1, -1.0, 0.1})
+            AddDecal(cover, {0, 0, 1}, Quad({x, 1.9, 1.21}, {x + 0.6, 1.9, 1.21}, {x + 0.45, 2.5, 1.21}, {x + 0.1, 2.45, 1.21}, kInk, 0));
+    }
+    const Pt sill{2.3, 1.55}, roofFront{2.0, 2.55};
+    Part& cab = m.Side({{1.0, 0.75}, {2.35, 0.75}, sill, roofFront, {1.0, 2.6}}, -1.1, 1.1, body);
+    AddDecal(cab, {0, 0, 1}, Quad({1.25, 1.65, 1.11}, {2.05, 1.65, 1.11}, {1.88, 2.35, 1.11}, {1.25, 2.35, 1.11}, pose.wreck ? kInk : kGlass));
+    AddDecal(cab, {0.95, 0.3, 0},
+             Quad(Along(sill, roofFront, 0.15, -0.9), Along(sill, roofFront, 0.15, 0.9), Along(sill, roofFront, 0.85, 0.9),
+                  Along(sill, roofFront, 0.85, -0.9), pose.wreck ? kInk : kGlass));
+    Part& nose = m.Side({{2.3, 0.7}, {3.45, 0.7}, {3.5, 1.3}, {3.35, 1.55}, {2.3, 1.58}}, -1.0, 1.0, Shade(body, 0.95));
+    AddDecal(nose, {1, 0, 0}, Quad({3.48, 0.8, -0.7}, {3.48, 0.8, 0.7}, {3.5, 1.25, 0.7}, {3.5, 1.25, -0.7}, Hex(0x3a3430), 0.6));
     return m;
 }
 
