@@ -1,12 +1,124 @@
-// The settings and high-score file "Config.cfg". Its encoded reader and
-// writer land with the text codec; until then nothing is read or written,
-// so the defaults stay and no stored file is touched.
+// The settings and high-score file "Config.cfg": 25 encoded lines, CR LF.
+// Lines 1-3 hold the full-screen, music and sound switches as "true" or
+// "false"; 4 and 5 the options text and the player name; 6-25 the ten
+// high-score rows, name then score.
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+
+#include "codec/codec.h"
 #include "game/main_form.h"
 
 namespace grostan {
 
-void TMainForm::ReadConfig() {}
-void TMainForm::WriteConfig() {}
+namespace {
+
+constexpr const char* kConfigFile = "Config.cfg";
+constexpr const char* kConfigTempFile = "Config.cfg.tmp";
+constexpr char PadChar = '%';
+
+// Free texts are padded to a multiple of five bytes so that they decode to
+// themselves, without the codec's leading NUL byte.
+std::string Padded(std::string text) {
+    if (!text.empty())
+        while (text.size() % 5 != 0) text += PadChar;
+    return text;
+}
+
+// Removes every trailing pad character, also those that belonged to the
+// text: the stored file cannot tell them apart.
+std::string Unpadded(std::string text) {
+    while (!text.empty() && text.back() == PadChar) text.pop_back();
+    return text;
+}
+
+// An optional minus sign and decimal digits that fit a 32-bit score.
+bool ParseScore(const std::string& text, int32_t& score) {
+    size_t at = text.size() > 1 && text[0] == '-' ? 1 : 0;
+    if (at == text.size()) return false;
+    int64_t value = 0;
+    for (; at < text.size(); ++at) {
+        if (text[at] < '0' || text[at] > '9') return false;
+        value = value * 10 + (text[at] - '0');
+        if (value > int64_t{std::numeric_limits<int32_t>::max()} + 1) return false;
+    }
+    if (text[0] == '-') value = -value;
+    if (value > std::numeric_limits<int32_t>::max()) return false;
+    score = static_cast<int32_t>(value);
+    return true;
+}
+
+// Reads the file's lines; lines past its end read as empty. Any character
+// outside the codec's table (a stray CR among them) is dropped on decoding.
+class ConfigReader {
+public:
+    explicit ConfigReader(std::istream& in) : in_(in) {}
+    std::string NextValue() {
+        std::string line;
+        if (in_) std::getline(in_, line);
+        return DecodeText(line);
+    }
+
+private:
+    std::istream& in_;
+};
+
+}  // namespace
+
+void TMainForm::ReadConfig() {
+    std::error_code ec;
+    if (!std::filesystem::exists(kConfigFile, ec)) return;
+    // Present but not a readable file: the defaults stay.
+    if (!std::filesystem::is_regular_file(kConfigFile, ec)) return;
+    std::ifstream in(kConfigFile, std::ios::binary);
+    if (!in) return;
+    ConfigReader reader(in);
+
+    if (reader.NextValue() != "false") GameFullScreenClick();
+    if (reader.NextValue() == "false") GameMusic.Checked = false;
+    if (reader.NextValue() == "false") GameSound.Checked = false;
+
+    Edit1.Text = FAddText = Unpadded(reader.NextValue());
+    Edit2.Text = FPlayerName = Unpadded(reader.NextValue());
+
+    for (TLocal_HighScores& row : HighScores) {
+        const std::string name = reader.NextValue();
+        if (!name.empty()) row.Name = Unpadded(name);
+        const std::string score = reader.NextValue();
+        // A score that is not a decimal integer keeps the row's score.
+        if (!score.empty()) ParseScore(Unpadded(score), row.Score);
+    }
+}
+
+void TMainForm::WriteConfig() {
+    FAddText = Edit1.Text;
+    FPlayerName = Edit2.Text;
+
+    std::string text;
+    const auto line = [&text](const std::string& value) { text += EncodeText(value) + "\r\n"; };
+    // The switches go unpadded: "true" decodes with a NUL in front, and the
+    // reader only ever compares with "false".
+    for (const TMenuItem* item : {&GameFullScreen, &GameMusic, &GameSound}) line(item->Checked ? "true" : "false");
+    line(Padded(FAddText));
+    line(Padded(FPlayerName));
+    for (const TLocal_HighScores& row : HighScores) {
+        line(Padded(row.Name));
+        line(Padded(std::to_string(row.Score)));
+    }
+
+    // Written aside and renamed over, so a failed write never loses the
+    // stored file.
+    FILE* file = std::fopen(kConfigTempFile, "wb");
+    if (!file) return;
+    bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    written = std::fflush(file) == 0 && written;
+    written = ::fsync(fileno(file)) == 0 && written;
+    written = std::fclose(file) == 0 && written;
+    if (!written || std::rename(kConfigTempFile, kConfigFile) != 0) std::remove(kConfigTempFile);
+}
 
 }  // namespace grostan
