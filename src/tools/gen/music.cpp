@@ -20,19 +20,27 @@ using Chords = std::vector<std::string>;
 
 constexpr int kBars = 4;  // bars per pattern, 16 rows each
 
+// Every instrument, synthesized once and shared by the tracks.
+struct Orchestra {
+    xm::Instrument kick = music::Kick(), snare = music::Snare(), closedHat = music::ClosedHat(),
+                   openHat = music::OpenHat(), crash = music::Crash(), timpani = music::Timpani();
+    xm::Instrument bass = music::Bass(), brass = music::Brass(), brassSection = music::BrassSection(),
+                   sawLead = music::SawLead(), pluck = music::Pluck(), strings = music::Strings(),
+                   choir = music::Choir(), flute = music::Flute(), bell = music::Bell();
+};
+
 // Four bars of one drum bar, the last bar replaced by a fill.
 std::string WithFill(const std::string& bar, const std::string& fill) { return bar + bar + bar + fill; }
 
 // Only the first row of the section.
 std::string OnceAtStart() { return "X" + std::string(kBars * 16 - 1, '.'); }
 
-xm::Module March() {
+xm::Module March(const Orchestra& o) {
     xm::Module m;
     m.name = "Grostan - March";
     m.channels = 12;
     m.bpm = 112;
-    m.instruments = {music::Kick(), music::Snare(), music::Crash(), music::Timpani(),
-                     music::Bass(), music::Brass(), music::BrassSection(), music::Strings()};
+    m.instruments = {o.kick, o.snare, o.crash, o.timpani, o.bass, o.brass, o.brassSection, o.strings};
     const Voice lead{0, 6, 56};
     const std::vector<Voice> stabs = {{1, 7, 40}, {2, 7, 40}, {3, 7, 40}};
     const std::vector<Voice> pad = {{4, 8, 34}, {5, 8, 34}, {6, 8, 34}};
@@ -90,14 +98,13 @@ xm::Module March() {
     return m;
 }
 
-xm::Module Battle() {
+xm::Module Battle(const Orchestra& o) {
     xm::Module m;
     m.name = "Grostan - Battle";
     m.channels = 11;
     m.bpm = 150;
-    m.instruments = {music::Kick(),         music::Snare(),    music::ClosedHat(), music::OpenHat(),
-                     music::Crash(),        music::Bass(),     music::SawLead(),   music::Pluck(),
-                     music::BrassSection(), music::Strings(),  music::Timpani()};
+    m.instruments = {o.kick, o.snare,        o.closedHat, o.openHat, o.crash, o.bass,
+                     o.sawLead, o.pluck, o.brassSection, o.strings, o.timpani};
     const Voice lead{0, 7, 50};
     const Voice arp{1, 8, 30};
     const std::vector<Voice> stabs = {{2, 9, 38}, {3, 9, 38}, {4, 9, 38}};
@@ -182,12 +189,12 @@ xm::Module Battle() {
     return m;
 }
 
-xm::Module Lament() {
+xm::Module Lament(const Orchestra& o) {
     xm::Module m;
     m.name = "Grostan - Lament";
     m.channels = 10;
     m.bpm = 66;
-    m.instruments = {music::Strings(), music::Choir(), music::Flute(), music::Bass(), music::Bell(), music::Timpani()};
+    m.instruments = {o.strings, o.choir, o.flute, o.bass, o.bell, o.timpani};
     const Voice flute{0, 3, 52};
     const std::vector<Voice> strings = {{1, 1, 40}, {2, 1, 40}, {3, 1, 40}};
     const std::vector<Voice> choir = {{4, 2, 30}, {5, 2, 30}, {6, 2, 30}};
@@ -230,9 +237,10 @@ xm::Module Lament() {
 }  // namespace
 
 void WriteMusic(const std::string& musicDir) {
-    xm::Write(musicDir + "/1.xm", March());
-    xm::Write(musicDir + "/2.xm", Battle());
-    xm::Write(musicDir + "/3.xm", Lament());
+    const Orchestra orchestra;
+    xm::Write(musicDir + "/1.xm", March(orchestra));
+    xm::Write(musicDir + "/2.xm", Battle(orchestra));
+    xm::Write(musicDir + "/3.xm", Lament(orchestra));
 }
 
 }  // namespace grostan::gen

@@ -10,6 +10,7 @@ namespace grostan::gen::sfx {
 namespace {
 
 Signal Finish(Signal s) {
+    Filter(s, Band::High, 20.0, 0.6);  // no off-centre drift
     TrimSilence(s, 0.0015f * PeakOf(s));
     Normalize(s, 0.89);
     return s;
@@ -184,7 +185,7 @@ Signal JetFlyBy() {
         return kSound / (kSound + radial);
     };
     const Curve loud = [&](double t) {
-        const double edge = std::min({1.0, t / 0.3, (kSeconds - t) / 0.4});
+        const double edge = std::min({1.0, t / 0.04, (kSeconds - t) / 0.4});
         return std::pow(kDistance / range(t), 1.4) * std::max(0.0, edge);
     };
 

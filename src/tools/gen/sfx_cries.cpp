@@ -78,6 +78,7 @@ Signal DeathCry(int kind) {
     Peak(s, 3000.0, 9.0, 0.6);  // a shout carries its edge
     Filter(s, Band::Low, 7000.0);
     Reverb(s, 0.6, 0.5, 0.12);  // out in the open, some distance away
+    Filter(s, Band::High, 20.0, 0.6);
     TrimSilence(s, 0.001f);
     Normalize(s, 0.89);
     return s;
@@ -113,6 +114,7 @@ Signal PlayerDeath() {
     Shape(fall, Points({{0.0, 0.0}, {0.1, 0.6}, {0.9, 0.4}, {1.4, 0.0}}));
     MixInto(s, fall, 0.0, 0.5);
     Reverb(s, 1.0, 0.6, 0.18);
+    Filter(s, Band::High, 20.0, 0.6);
     TrimSilence(s, 0.001f);
     Normalize(s, 0.89);
     return s;

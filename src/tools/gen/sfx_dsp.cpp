@@ -283,66 +283,39 @@ void Echo(Signal& s, double delay, double feedback, double mix) {
     for (size_t i = 0; i < s.size(); ++i) s[i] += static_cast<float>(mix * wet[i]);
 }
 
-namespace {
-
-// Feedback comb with a damped (low-passed) loop, as in the classic room reverbs.
-class Comb {
-public:
-    Comb(size_t length, double feedback, double damping)
-        : buffer_(length, 0.0f), feedback_(feedback), damping_(damping) {}
-    float Process(float in) {
-        const float out = buffer_[index_];
-        store_ = static_cast<float>(out * (1.0 - damping_) + store_ * damping_);
-        buffer_[index_] = static_cast<float>(in + store_ * feedback_);
-        if (++index_ == buffer_.size()) index_ = 0;
-        return out;
-    }
-
-private:
-    std::vector<float> buffer_;
-    double feedback_;
-    double damping_;
-    float store_ = 0.0f;
-    size_t index_ = 0;
-};
-
-class Allpass {
-public:
-    explicit Allpass(size_t length) : buffer_(length, 0.0f) {}
-    float Process(float in) {
-        const float delayed = buffer_[index_];
-        const float out = delayed - in;
-        buffer_[index_] = in + delayed * 0.5f;
-        if (++index_ == buffer_.size()) index_ = 0;
-        return out;
-    }
-
-private:
-    std::vector<float> buffer_;
-    size_t index_ = 0;
-};
-
-}  // namespace
-
 void Reverb(Signal& s, double size, double damping, double wet) {
+    // A classic room: eight damped feedback combs in parallel, four allpasses in series.
     static constexpr size_t kCombs[] = {1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617};
     static constexpr size_t kAllpasses[] = {556, 441, 341, 225};
-    std::vector<Comb> combs;
+    s.resize(s.size() + Frames(size), 0.0f);
+    Signal room(s.size(), 0.0f);
     for (const size_t length : kCombs) {
         // Feedback for a decay of 60 dB in `size` seconds.
-        const double feedback = std::pow(10.0, -3.0 * static_cast<double>(length) / (size * kRate));
-        combs.emplace_back(length, feedback, damping);
+        const auto feedback = static_cast<float>(std::pow(10.0, -3.0 * static_cast<double>(length) / (size * kRate)));
+        const auto keep = static_cast<float>(damping);
+        const float take = 1.0f - keep;
+        std::vector<float> delay(length, 0.0f);
+        float lowpassed = 0.0f;
+        size_t at = 0;
+        for (size_t i = 0; i < s.size(); ++i) {
+            const float out = delay[at];
+            lowpassed = out * take + lowpassed * keep;
+            delay[at] = s[i] * 0.125f + lowpassed * feedback;
+            if (++at == length) at = 0;
+            room[i] += out;
+        }
     }
-    std::vector<Allpass> allpasses;
-    for (const size_t length : kAllpasses) allpasses.emplace_back(length);
-
-    s.resize(s.size() + Frames(size), 0.0f);
-    for (auto& v : s) {
-        float sum = 0.0f;
-        for (auto& comb : combs) sum += comb.Process(v * 0.125f);
-        for (auto& allpass : allpasses) sum = allpass.Process(sum);
-        v = static_cast<float>(v + wet * sum);
+    for (const size_t length : kAllpasses) {
+        std::vector<float> delay(length, 0.0f);
+        size_t at = 0;
+        for (auto& v : room) {
+            const float delayed = delay[at];
+            delay[at] = v + delayed * 0.5f;
+            v = delayed - v;
+            if (++at == length) at = 0;
+        }
     }
+    for (size_t i = 0; i < s.size(); ++i) s[i] = static_cast<float>(s[i] + wet * room[i]);
 }
 
 void Compress(Signal& s, double thresholdDb, double ratio, double attack, double release) {

@@ -39,24 +39,33 @@ Signal Chug(Random& rng, double rateHz, double wobble, double sharpness, double 
     return LastFrames(pulses, LoopFrames());
 }
 
-// A tone of whole cycles per loop (the caller picks such a frequency).
+// A tone of whole cycles per loop (the caller picks such a frequency); its
+// wobble averages out over the loop, so it ends in phase with its start.
 Signal LoopTone(double hz, double wobble, bool saw) {
     const Curve freq = [=](double t) { return hz * (1.0 + wobble * std::sin(2.0 * kPi * t / kLoop)); };
-    const double seconds = kLoop * kSettle;
-    return LastFrames(saw ? Saw(seconds, freq) : Sine(seconds, freq), LoopFrames());
+    return saw ? Saw(kLoop, freq) : Sine(kLoop, freq);
 }
 
-// Amplitude modulation by a pulse `rateHz` times a second (whole pulses per loop).
+// Amplitude modulation by a pulse `rateHz` times a second (whole pulses per
+// loop); each pulse swells in quickly rather than jumping, which would click.
 void PulseGain(Signal& s, double rateHz, double sharpness, double floor) {
+    constexpr double kRise = 0.08;  // of a period
     for (size_t i = 0; i < s.size(); ++i) {
         double phase = rateHz * Seconds(i);
         phase -= std::floor(phase);
-        s[i] *= static_cast<float>(floor + (1.0 - floor) * std::exp(-sharpness * phase));
+        const double pulse = phase < kRise ? phase / kRise : std::exp(-sharpness * (phase - kRise));
+        const double previous = std::exp(-sharpness * (1.0 - kRise));  // the last pulse's tail
+        const double gain = phase < kRise ? previous + (1.0 - previous) * pulse : pulse;
+        s[i] *= static_cast<float>(floor + (1.0 - floor) * gain);
     }
 }
 
 Signal Finish(Signal s, double drive) {
     Drive(s, drive);
+    // Off-centre drift would thump when the engine starts and stops.
+    Signal tiled = Tile(s, kSettle);
+    Filter(tiled, Band::High, 20.0, 0.6);
+    s = LastFrames(tiled, LoopFrames());
     Normalize(s, 0.85);
     return s;
 }

@@ -8,6 +8,7 @@ namespace grostan::gen::sfx {
 namespace {
 
 Signal Finish(Signal s) {
+    Filter(s, Band::High, 20.0, 0.6);  // no off-centre drift
     TrimSilence(s, 0.001f * PeakOf(s));
     Normalize(s, 0.89);
     return s;

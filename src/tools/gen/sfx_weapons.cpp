@@ -11,6 +11,7 @@ namespace {
 
 // Finishing touch of every effect here: trim the dead tail, leave headroom.
 Signal Finish(Signal s) {
+    Filter(s, Band::High, 20.0, 0.6);  // no off-centre drift
     TrimSilence(s, 0.0015f * PeakOf(s));
     Normalize(s, 0.89);
     return s;

@@ -1,9 +1,14 @@
 // Every sound effect of the collection with its playback settings.
 
+#include <algorithm>
+#include <atomic>
+#include <exception>
 #include <functional>
 #include <future>
 #include <map>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
 
 #include "game/asset_names.h"
 #include "gen.h"
@@ -73,6 +78,40 @@ std::map<std::string, Recipe> Recipes(const std::vector<sfx::Signal>& speech) {
     return recipes;
 }
 
+// Runs work(0) .. work(count - 1) on the machine's cores. Each recipe owns its
+// generator, so the order in which they run never changes a byte.
+void ForEachInParallel(size_t count, const std::function<void(size_t)>& work) {
+    std::atomic<size_t> next{0};
+    std::exception_ptr failure;
+    std::mutex failureLock;
+    const auto worker = [&] {
+        for (size_t i = next++; i < count; i = next++) {
+            try {
+                work(i);
+            } catch (...) {
+                const std::lock_guard<std::mutex> lock(failureLock);
+                if (!failure) failure = std::current_exception();
+            }
+        }
+    };
+    const unsigned threads = std::max(1u, std::min(4u, std::thread::hardware_concurrency()));
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(worker);
+    worker();
+    for (auto& thread : pool) thread.join();
+    if (failure) std::rethrow_exception(failure);
+}
+
+// Makes every recipe whose `spoken` flag matches into `made`.
+void MakeAll(const std::map<std::string, Recipe>& recipes, bool spoken, std::map<std::string, sfx::Signal>& made) {
+    std::vector<std::pair<const std::string*, const Recipe*>> jobs;
+    for (const auto& [name, recipe] : recipes)
+        if (recipe.spoken == spoken) jobs.emplace_back(&name, &recipe);
+    std::vector<sfx::Signal> results(jobs.size());
+    ForEachInParallel(jobs.size(), [&](size_t i) { results[i] = jobs[i].second->make(); });
+    for (size_t i = 0; i < jobs.size(); ++i) made[*jobs[i].first] = std::move(results[i]);
+}
+
 }  // namespace
 
 void AddSounds(std::vector<WaveItem>& items) {
@@ -82,11 +121,9 @@ void AddSounds(std::vector<WaveItem>& items) {
     const auto recipes = Recipes(speech);
 
     std::map<std::string, sfx::Signal> made;
-    for (const auto& [name, recipe] : recipes)
-        if (!recipe.spoken) made[name] = recipe.make();
+    MakeAll(recipes, false, made);
     speech = speaking.get();
-    for (const auto& [name, recipe] : recipes)
-        if (recipe.spoken) made[name] = recipe.make();
+    MakeAll(recipes, true, made);
 
     for (const std::string& name : assets::RequiredSoundNames()) {
         const auto found = recipes.find(name);

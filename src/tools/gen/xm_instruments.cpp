@@ -39,28 +39,44 @@ std::vector<double> SawHarmonics(int count, double corner, double slope = 1.0) {
 
 // A tone of `period` samples whose harmonics move from `attack` to `steady`
 // over the first cycles; the last cycle, exactly `steady`, is the loop.
-xm::Sample Evolving(int period, int attackCycles, double tauCycles, const std::vector<double>& attack,
-                    const std::vector<double>& steady) {
-    const size_t frames = static_cast<size_t>(period) * static_cast<size_t>(attackCycles + 1);
-    const size_t loopStart = frames - static_cast<size_t>(period);
-    std::vector<float> wave(frames, 0.0f);
-    for (size_t n = 0; n < frames; ++n) {
-        const double settle = n < loopStart ? std::exp(-static_cast<double>(n) / (tauCycles * period)) : 0.0;
-        double v = 0.0;
-        for (size_t k = 1; k <= steady.size() && 2 * k < static_cast<size_t>(period); ++k) {
-            const double from = k <= attack.size() ? attack[k - 1] : 0.0;
-            const double amp = steady[k - 1] + (from - steady[k - 1]) * settle;
-            v += amp * std::sin(2.0 * kPi * static_cast<double>(k * n) / period);
-        }
-        wave[n] = static_cast<float>(v);
-    }
+// sin(2 pi m / size) for m in [0, size): tones of whole cycles index it exactly.
+std::vector<double> SineTable(size_t size, double phase = 0.0) {
+    std::vector<double> table(size);
+    for (size_t m = 0; m < size; ++m) table[m] = std::sin(2.0 * kPi * static_cast<double>(m) / static_cast<double>(size) + phase);
+    return table;
+}
+
+xm::Sample Looped(std::vector<float> wave, size_t loopStart, size_t loopLength, int period) {
     xm::Sample sample;
-    sample.data = Pcm(wave);
+    sample.data = Pcm(std::move(wave));
     sample.loop = xm::Loop::Forward;
     sample.loopStart = static_cast<uint32_t>(loopStart);
-    sample.loopLength = static_cast<uint32_t>(period);
+    sample.loopLength = static_cast<uint32_t>(loopLength);
     xm::Tune(sample, 8363.0, 8363.0 / period);
     return sample;
+}
+
+// A tone of `period` samples whose harmonics move from `attack` to `steady`
+// over the first cycles; the last cycle, exactly `steady`, is the loop.
+xm::Sample Evolving(int period, int attackCycles, double tauCycles, const std::vector<double>& attack,
+                    const std::vector<double>& steady) {
+    const auto size = static_cast<size_t>(period);
+    const size_t frames = size * static_cast<size_t>(attackCycles + 1);
+    const size_t loopStart = frames - size;
+    const std::vector<double> sine = SineTable(size);
+    std::vector<double> settle(frames, 0.0);
+    for (size_t n = 0; n < loopStart; ++n) settle[n] = std::exp(-static_cast<double>(n) / (tauCycles * period));
+    std::vector<float> wave(frames, 0.0f);
+    for (size_t k = 1; k <= steady.size() && 2 * k < size; ++k) {
+        const double from = k <= attack.size() ? attack[k - 1] : 0.0;
+        const double to = steady[k - 1];
+        size_t at = 0;
+        for (size_t n = 0; n < frames; ++n) {
+            wave[n] += static_cast<float>((to + (from - to) * settle[n]) * sine[at]);
+            at = (at + k) % size;
+        }
+    }
+    return Looped(std::move(wave), loopStart, size, period);
 }
 
 // Several slightly detuned players of one tone in a loop of `cycles` periods:
@@ -68,24 +84,27 @@ xm::Sample Evolving(int period, int attackCycles, double tauCycles, const std::v
 // beating repeats exactly with the loop.
 xm::Sample Ensemble(int period, int cycles, const std::vector<int>& detunes, const std::vector<double>& amp, uint64_t seed) {
     const size_t frames = static_cast<size_t>(period) * static_cast<size_t>(cycles);
+    const std::vector<double> sine = SineTable(frames);
+    const std::vector<double> cosine = SineTable(frames, kPi / 2.0);
     std::vector<float> wave(frames, 0.0f);
     sfx::Random rng(seed);
     for (const int detune : detunes) {
-        const double perLoop = cycles + detune;
+        const auto perLoop = static_cast<size_t>(cycles + detune);
         for (size_t k = 1; k <= amp.size(); ++k) {
-            if (2.0 * k * perLoop >= static_cast<double>(frames)) break;  // above half the rate
+            if (2 * k * perLoop >= frames) break;  // above half the rate
             const double phase = rng.Range(0.0, 2.0 * kPi);
-            const double step = 2.0 * kPi * static_cast<double>(k) * perLoop / static_cast<double>(frames);
-            for (size_t n = 0; n < frames; ++n) wave[n] += static_cast<float>(amp[k - 1] * std::sin(step * static_cast<double>(n) + phase));
+            const double c = amp[k - 1] * std::cos(phase);
+            const double s = amp[k - 1] * std::sin(phase);
+            const size_t step = k * perLoop;
+            size_t at = 0;
+            for (size_t n = 0; n < frames; ++n) {
+                wave[n] += static_cast<float>(c * sine[at] + s * cosine[at]);  // sin(x + phase)
+                at += step;
+                if (at >= frames) at -= frames;
+            }
         }
     }
-    xm::Sample sample;
-    sample.data = Pcm(wave);
-    sample.loop = xm::Loop::Forward;
-    sample.loopStart = 0;
-    sample.loopLength = static_cast<uint32_t>(frames);
-    xm::Tune(sample, 8363.0, 8363.0 / period);
-    return sample;
+    return Looped(std::move(wave), 0, frames, period);
 }
 
 xm::Envelope Adsr(uint16_t attack, uint16_t decay, uint16_t sustainLevel, uint16_t hold, uint16_t release) {
@@ -289,20 +308,18 @@ xm::Instrument Bell() {
                                     {32, 0.7, 0.3}, {43, 0.5, 0.08}, {67, 0.35, 0.03}, {89, 0.2, 0.0}};
     const size_t frames = static_cast<size_t>(kLoop) * (kStrikeLoops + 1);
     const size_t loopStart = frames - kLoop;
+    const std::vector<double> sine = SineTable(kLoop);
+    std::vector<double> settle(frames, 0.0);
+    for (size_t n = 0; n < loopStart; ++n) settle[n] = std::exp(-static_cast<double>(n) / (1.5 * kLoop));
     std::vector<float> wave(frames, 0.0f);
     for (const auto& p : partials) {
+        size_t at = 0;
         for (size_t n = 0; n < frames; ++n) {
-            const double settle = n < loopStart ? std::exp(-static_cast<double>(n) / (1.5 * kLoop)) : 0.0;
-            const double amp = p.ring + (p.strike - p.ring) * settle;
-            wave[n] += static_cast<float>(amp * std::sin(2.0 * kPi * p.cycles * static_cast<double>(n) / kLoop));
+            wave[n] += static_cast<float>((p.ring + (p.strike - p.ring) * settle[n]) * sine[at]);
+            at = (at + static_cast<size_t>(p.cycles)) % kLoop;
         }
     }
-    xm::Sample sample;
-    sample.data = Pcm(wave);
-    sample.loop = xm::Loop::Forward;
-    sample.loopStart = static_cast<uint32_t>(loopStart);
-    sample.loopLength = kLoop;
-    xm::Tune(sample, 8363.0, 8363.0 * 16 / kLoop);
+    xm::Sample sample = Looped(std::move(wave), loopStart, kLoop, kLoop / 16);
     xm::Instrument ins = Make("bell", std::move(sample), 48, 140);
     ins.volumeEnvelope.points = {{0, 64}, {8, 50}, {30, 30}, {80, 14}, {160, 5}, {260, 0}};
     ins.fadeout = 150;
