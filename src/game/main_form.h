@@ -178,6 +178,10 @@ public:
     void ReadConfig();
     void WriteConfig();
 
+    // ---- Score server and links (score_server.cpp).
+    void SubmitScore();
+    void GoWeb(const std::string& URL);
+
     // ---- Advertising and the exit promo screen.
     void ReadAdSettings();
     void BindAdvertising();

@@ -9,5 +9,8 @@ namespace grostan {
 void OpenPlayUrl();
 // Opens the file with the desktop's handler when it exists.
 void OpenFileIfExists(const std::string& fileName);
+// Opens an http:// or https:// address in the desktop's browser; anything
+// else is refused.
+void OpenUrl(const std::string& url);
 
 }  // namespace grostan

@@ -1,0 +1,66 @@
+// Sending a finished game's result to the score server, and opening web pages.
+
+#include <algorithm>
+
+#include "codec/codec.h"
+#include "game/main_form.h"
+#include "links/GoToLink.h"
+#include "links/http.h"
+#include "links/online_settings.h"
+
+namespace grostan {
+
+namespace {
+
+// The fifth "|"-separated field of the server's greeting, taken only when a
+// "|" follows it; a round that finds no "|" leaves the token empty.
+std::string GreetingToken(std::string reply) {
+    std::string token;
+    for (int round = 0; round < 5; ++round) {
+        const size_t bar = reply.find('|');
+        if (bar == std::string::npos) {
+            token.clear();
+            continue;
+        }
+        token = reply.substr(0, bar);
+        reply.erase(0, bar + 1);
+    }
+    return token;
+}
+
+}  // namespace
+
+void TMainForm::SubmitScore() {
+    const OnlineSettings online = ReadOnlineSettings();
+    HttpOptions options;
+    options.totalTimeoutMs = online.timeoutMs;
+    options.connectTimeoutMs = std::min(options.connectTimeoutMs, online.timeoutMs);
+    THttpClient http(options);
+    const std::string script = std::string("/cgi/version.pl?");
+
+    std::string reply;
+    try {
+        reply = http.Get(HttpUrl(online.server, script + "version&prg=" + kProductCode));
+    } catch (const std::exception&) {
+        reply.clear();
+    }
+    if (reply.compare(0, 2, "OK") != 0) {
+        HostWindow.ShowMessage("Can't connect to server!");
+        return;
+    }
+
+    std::string payload = "type=0|name=" + Edit2.Text + "|score=" + std::to_string(FScore) + "|key=" +
+                          online.key + "|p=" + GreetingToken(reply) + "|add=" + Edit1.Text + "|z=";
+    // Whole groups of five bytes make whole groups of eight symbols.
+    while (payload.size() % 5 != 0) payload += '0';
+
+    try {
+        http.Get(HttpUrl(online.server, script + "hs&prg=" + kProductCode + "&inf=" + EncodeText(payload)));
+    } catch (const std::exception&) {
+        // The result is sent once; nothing is shown either way.
+    }
+}
+
+void TMainForm::GoWeb(const std::string& URL) { OpenUrl(URL); }
+
+}  // namespace grostan

@@ -1,0 +1,48 @@
+#pragma once
+// A small blocking HTTP GET client for the score server. Plain HTTP only, no
+// redirects, no proxy, bounded in time and in reply size, so a dead or
+// misbehaving server can never hang the game.
+
+#include <cstddef>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace grostan {
+
+class HttpError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct HttpOptions {
+    long connectTimeoutMs = 5000;
+    long totalTimeoutMs = 15000;
+    size_t maxReplyBytes = 64 * 1024;
+};
+
+class THttpClient {
+public:
+    explicit THttpClient(HttpOptions options = {});
+    ~THttpClient();
+    THttpClient(const THttpClient&) = delete;
+    THttpClient& operator=(const THttpClient&) = delete;
+
+    // The reply body of a 2xx answer. Throws HttpError on any failure: no
+    // connection, time-out, a non-2xx status (redirects included), a reply
+    // over the size limit. Cookies set by one request go with the next.
+    std::string Get(const std::string& url);
+
+private:
+    struct Handle;
+    std::unique_ptr<Handle> handle_;
+    HttpOptions options_;
+};
+
+// Percent-encodes the bytes of the URL's query that may not stand there as
+// they are (spaces, controls, bytes above 127, '%', '#', quotes...), leaving
+// the separators '&' and '=' and the characters that are safe.
+std::string EncodeUrlParams(std::string_view url);
+
+}  // namespace grostan

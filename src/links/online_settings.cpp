@@ -1,0 +1,70 @@
+#include "links/online_settings.h"
+
+#include <algorithm>
+#include <charconv>
+#include <fstream>
+
+namespace grostan {
+
+namespace {
+
+std::string_view Trimmed(std::string_view s) {
+    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!s.empty() && space(s.front())) s.remove_prefix(1);
+    while (!s.empty() && space(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+// Only a host name or address and a port: nothing that could add a user, a
+// path, a query or another scheme to the URL built from it.
+bool IsHost(std::string_view s) {
+    if (s.empty() || s.size() > 260) return false;
+    return std::all_of(s.begin(), s.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '-' ||
+               c == ':' || c == '[' || c == ']';
+    });
+}
+
+// The key rides inside a "|"-separated payload.
+bool IsKey(std::string_view s) { return s.size() == 1 && s[0] > ' ' && s[0] < 127 && s[0] != '|'; }
+
+}  // namespace
+
+OnlineSettings ReadOnlineSettings(const std::string& fileName) {
+    OnlineSettings settings;
+    std::ifstream in(fileName, std::ios::binary);
+    std::string line;
+    for (int lines = 0; in && lines < 100 && std::getline(in, line); ++lines) {
+        const std::string_view text = Trimmed(line);
+        const size_t eq = text.find('=');
+        if (text.empty() || text[0] == '#' || eq == std::string_view::npos) continue;
+        const std::string_view name = Trimmed(text.substr(0, eq));
+        const std::string_view value = Trimmed(text.substr(eq + 1));
+        if (name == "server" && IsHost(value)) {
+            settings.server = value;
+        } else if (name == "site" && IsHost(value)) {
+            settings.site = value;
+        } else if (name == "key" && IsKey(value)) {
+            settings.key = value[0];
+        } else if (name == "timeout") {
+            long ms = 0;
+            const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), ms);
+            if (ec == std::errc() && end == value.data() + value.size() && ms >= 100 && ms <= 60000)
+                settings.timeoutMs = ms;
+        }
+    }
+    return settings;
+}
+
+std::string HttpUrl(std::string_view host, std::string_view path) {
+    std::string url = "http://";
+    url.append(host);
+    url.append(path);
+    return url;
+}
+
+std::string OnlineScoreTableUrl() {
+    return HttpUrl(ReadOnlineSettings().site, std::string("/cgi/version.pl?prg=") + kProductCode + "&show&type=0");
+}
+
+}  // namespace grostan

@@ -1,0 +1,41 @@
+#pragma once
+// Where the game's online services live, read from the optional file
+// "Online.cfg" in the working folder: one "name=value" per line, '#' starts
+// a comment line, unknown names are ignored.
+//
+//   server=<host[:port]>  score server       default scores.grostan.invalid
+//   site=<host[:port]>    web site           default www.grostan.invalid
+//   key=<one character>   submission key     default Q
+//   timeout=<ms>          per request, 100..60000, default 15000
+//
+// The defaults name no real host (".invalid" never resolves): the game is
+// pointed at a server only by this file. A value that is not acceptable
+// (a host holding anything but letters, digits, '.', '-', ':', '[', ']';
+// a key that is not one printable character other than space and '|')
+// keeps its default.
+
+#include <string>
+#include <string_view>
+
+namespace grostan {
+
+inline constexpr const char* kOnlineSettingsFile = "Online.cfg";
+inline constexpr const char* kProductCode = "Brimlak";
+
+struct OnlineSettings {
+    std::string server = "scores.grostan.invalid";
+    std::string site = "www.grostan.invalid";
+    char key = 'Q';
+    long timeoutMs = 15000;
+};
+
+// The defaults when the file is missing or unreadable.
+OnlineSettings ReadOnlineSettings(const std::string& fileName = kOnlineSettingsFile);
+
+// "http://" + host + path.
+std::string HttpUrl(std::string_view host, std::string_view path);
+
+// The web site's page with the online score table.
+std::string OnlineScoreTableUrl();
+
+}  // namespace grostan
