@@ -108,6 +108,30 @@ void WriteSceneShots(const std::vector<GraphicItem>& items, const std::string& d
     }
 }
 
+// The rifle in its six aiming zones with each zone's flash, over scene 1.
+void WriteGunShot(const std::vector<GraphicItem>& items, const std::string& dir) {
+    const auto* gun = Find(items, "ak47");
+    const auto* bg = Find(items, "Scene1");
+    if (!gun || !bg) return;
+    cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 800, 6 * 170);
+    for (int zone = 0; zone < 6; ++zone) {
+        cairo_surface_t* shot = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 800, 600);
+        Blit(shot, *bg, 0, 0, 0);
+        const auto& f = layout::kFlash[zone];
+        Blit(shot, *Find(items, std::string(f.picture)), 0, f.X, f.Y);
+        Blit(shot, *gun, zone, (800 - gun->patternWidth) / 2 + 60, 600 - gun->patternHeight + 5);
+        cairo_surface_mark_dirty(shot);
+        cairo_t* cr = cairo_create(sheet);
+        cairo_set_source_surface(cr, shot, 0, zone * 170.0 - 430);
+        cairo_rectangle(cr, 0, zone * 170.0, 800, 170);
+        cairo_fill(cr);
+        cairo_destroy(cr);
+        cairo_surface_destroy(shot);
+    }
+    cairo_surface_write_to_png(sheet, (std::filesystem::path(dir) / "shot_gun.png").c_str());
+    cairo_surface_destroy(sheet);
+}
+
 }  // namespace
 
 void AddGameplayArt(std::vector<GraphicItem>& items) {
@@ -120,6 +144,7 @@ void AddGameplayArt(std::vector<GraphicItem>& items) {
     if (const char* dir = std::getenv("GROSTAN_ART_PREVIEW")) {
         WritePreview(items, first, dir);
         WriteSceneShots(items, dir);
+        WriteGunShot(items, dir);
     }
 }
 
