@@ -231,6 +231,12 @@ TEST(ScoreServer, AFailedGreetingShowsTheMessageAndSendsNothing) {
         ASSERT_EQ(requests.size(), 1u);
         EXPECT_EQ(Target(requests[0]), kGreeting);
     }
+    {
+        SCOPED_TRACE("placeholder server: the network is not even asked");
+        test::HeadlessGame g;
+        g.form.SubmitScore();
+        EXPECT_EQ(g.host.messages, std::vector<std::string>{kNoServer});
+    }
     SCOPED_TRACE("nobody listening");
     SubmitGame g(DeadPort());
     g.form.SubmitScore();
@@ -286,6 +292,11 @@ TEST(OnlineSettings, DefaultsNameNoRealHostAndBadValuesKeepThem) {
         EXPECT_EQ(s.key, c.key);
         EXPECT_EQ(s.timeoutMs, c.timeoutMs);
     }
+    EXPECT_EQ(OnlineScoreTableUrl(), "") << "no page for a placeholder site";
+    for (const char* host : {"x.invalid", "X.INVALID:80", "a.b.invalid.", "invalid"})
+        EXPECT_TRUE(IsPlaceholderHost(host)) << host;
+    for (const char* host : {"127.0.0.1:8080", "invalid.example.com", "[::1]:80", "notinvalid"})
+        EXPECT_FALSE(IsPlaceholderHost(host)) << host;
     std::ofstream(folder.Path() / "Online.cfg") << "site=games.example.org\n";
     EXPECT_EQ(OnlineScoreTableUrl(), "http://games.example.org/cgi/version.pl?prg=Brimlak&show&type=0");
 }

@@ -36,14 +36,17 @@ void TMainForm::SubmitScore() {
     options.totalTimeoutMs = online.timeoutMs;
     options.connectTimeoutMs = std::min(options.connectTimeoutMs, online.timeoutMs);
     THttpClient http(options);
-    const std::string script = std::string("/cgi/version.pl?");
+    // Both requests swallow every error; the reply is then empty.
+    const auto get = [&](const std::string& query) -> std::string {
+        if (IsPlaceholderHost(online.server)) return {};
+        try {
+            return http.Get(HttpUrl(online.server, "/cgi/version.pl?" + query));
+        } catch (const std::exception&) {
+            return {};
+        }
+    };
 
-    std::string reply;
-    try {
-        reply = http.Get(HttpUrl(online.server, script + "version&prg=" + kProductCode));
-    } catch (const std::exception&) {
-        reply.clear();
-    }
+    const std::string reply = get(std::string("version&prg=") + kProductCode);
     if (reply.compare(0, 2, "OK") != 0) {
         HostWindow.ShowMessage("Can't connect to server!");
         return;
@@ -54,11 +57,8 @@ void TMainForm::SubmitScore() {
     // Whole groups of five bytes make whole groups of eight symbols.
     while (payload.size() % 5 != 0) payload += '0';
 
-    try {
-        http.Get(HttpUrl(online.server, script + "hs&prg=" + kProductCode + "&inf=" + EncodeText(payload)));
-    } catch (const std::exception&) {
-        // The result is sent once; nothing is shown either way.
-    }
+    // Sent once; nothing is shown whatever the server answers.
+    get(std::string("hs&prg=") + kProductCode + "&inf=" + EncodeText(payload));
 }
 
 void TMainForm::GoWeb(const std::string& URL) { OpenUrl(URL); }

@@ -1,6 +1,7 @@
 #include "links/online_settings.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <fstream>
 
@@ -56,6 +57,17 @@ OnlineSettings ReadOnlineSettings(const std::string& fileName) {
     return settings;
 }
 
+bool IsPlaceholderHost(std::string_view host) {
+    constexpr std::string_view kInvalid = ".invalid";
+    const size_t colon = host.rfind(':');
+    if (colon != std::string_view::npos && host.find(']') == std::string_view::npos) host = host.substr(0, colon);
+    if (!host.empty() && host.back() == '.') host.remove_suffix(1);
+    if (host.size() < kInvalid.size()) return host == kInvalid.substr(1);
+    std::string tail(host.substr(host.size() - kInvalid.size()));
+    for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return tail == kInvalid;
+}
+
 std::string HttpUrl(std::string_view host, std::string_view path) {
     std::string url = "http://";
     url.append(host);
@@ -64,7 +76,9 @@ std::string HttpUrl(std::string_view host, std::string_view path) {
 }
 
 std::string OnlineScoreTableUrl() {
-    return HttpUrl(ReadOnlineSettings().site, std::string("/cgi/version.pl?prg=") + kProductCode + "&show&type=0");
+    const std::string site = ReadOnlineSettings().site;
+    if (IsPlaceholderHost(site)) return {};
+    return HttpUrl(site, std::string("/cgi/version.pl?prg=") + kProductCode + "&show&type=0");
 }
 
 }  // namespace grostan

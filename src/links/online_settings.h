@@ -8,8 +8,8 @@
 //   key=<one character>   submission key     default Q
 //   timeout=<ms>          per request, 100..60000, default 15000
 //
-// The defaults name no real host (".invalid" never resolves): the game is
-// pointed at a server only by this file. A value that is not acceptable
+// The defaults name no real host: until this file names one, nothing is
+// sent and no page is opened. A value that is not acceptable
 // (a host holding anything but letters, digits, '.', '-', ':', '[', ']';
 // a key that is not one printable character other than space and '|')
 // keeps its default.
@@ -32,10 +32,15 @@ struct OnlineSettings {
 // The defaults when the file is missing or unreadable.
 OnlineSettings ReadOnlineSettings(const std::string& fileName = kOnlineSettingsFile);
 
+// True for the ".invalid" placeholders: they never resolve, so the game
+// does not even ask the network (or the browser) about them.
+bool IsPlaceholderHost(std::string_view host);
+
 // "http://" + host + path.
 std::string HttpUrl(std::string_view host, std::string_view path);
 
-// The web site's page with the online score table.
+// The web site's page with the online score table; empty while the site is
+// a placeholder.
 std::string OnlineScoreTableUrl();
 
 }  // namespace grostan
