@@ -95,7 +95,7 @@ TEST(FrameLoop, ADeferredSwitchHappensAfterTheHandlerAndSuppressesThatDraw) {
     EXPECT_EQ(draws, 1) << "the tick with a pending switch does not draw";
     EXPECT_EQ(g.form.FScreen, gsHelp);
     EXPECT_EQ(g.form.FNextScreen, gsNone);
-    EXPECT_EQ(g.form.SpriteEngine.SpriteCount, 0) << "the old screen's sprites were freed";
+    EXPECT_EQ(g.form.SpriteEngine.SpriteCount, 5) << "the old screen's sprites were freed: the help screen's five remain";
     EXPECT_EQ(g.host.presented, presented + 1) << "the surface is still flipped";
 }
 

@@ -1,5 +1,8 @@
-// Name entry and the high-score table.
+// Name entry, the send-result choice, the clear-table question and the
+// local table of the ten best results.
 
+#include "game/highlights.h"
+#include "game/layout.h"
 #include "game/main_form.h"
 
 namespace grostan {
@@ -9,12 +12,44 @@ void TMainForm::ResetHighScores() {
     SetScreen(gsHighScores);
 }
 
-void TMainForm::GamegoEditClick() { GamegoEdit.Checked = !GamegoEdit.Checked; }
-void TMainForm::GameEnterNameClick() { GameEnterName.Checked = !GameEnterName.Checked; }
-void TMainForm::GameSendResultClick() { GameSendResult.Checked = !GameSendResult.Checked; }
-void TMainForm::GameClearHighScoreClick() { GameClearHighScore.Checked = !GameClearHighScore.Checked; }
+// Deliberate: the new result takes the place of the row it beats and that
+// row's entry is lost; nothing below it moves down.
+void TMainForm::InsertHighScore() {
+    size_t pos = 9;
+    for (size_t row = 9; row-- > 0;)
+        if (HighScores[row].Score <= FScore) --pos;
+    HighScores[pos] = {FPlayerName, FScore};
+}
 
-// The name panel lands with the name entry.
-void TMainForm::CreateNamePanel() {}
+void TMainForm::GamegoEditClick() { GamegoEdit.Checked = !GamegoEdit.Checked; }
+
+void TMainForm::GameEnterNameClick() {
+    GameEnterName.Checked = !GameEnterName.Checked;
+    if (!GameEnterName.Checked) return;
+    ShowScore(layout::kEnterNameScoreCenterX, layout::kEnterNameScoreY, "Health_");
+    GameSendResultClick();
+    if (Edit2.Text.empty()) GamegoEditClick();
+}
+
+void TMainForm::GameSendResultClick() {
+    GameSendResult.Checked = !GameSendResult.Checked;
+    KillAllOf<TMenu>(SpriteEngine);
+    if (GameSendResult.Checked) NewSprite<TEnter_Name_Send>(&SpriteEngine);
+}
+
+void TMainForm::GameClearHighScoreClick() {
+    GameClearHighScore.Checked = !GameClearHighScore.Checked;
+    if (GameClearHighScore.Checked) {
+        NewSprite<TClearHighScore>(&SpriteEngine);
+    } else {
+        KillAllOf<TMenu>(SpriteEngine);
+        KillAllOf<TMenuGame>(SpriteEngine);
+    }
+}
+
+void TMainForm::CreateNamePanel() {
+    NewSprite<Pricel>(&SpriteEngine);
+    NewSprite<TEnter_Name>(&SpriteEngine);
+}
 
 }  // namespace grostan

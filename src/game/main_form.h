@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/high_scores.h"
 #include "game/screens.h"
@@ -157,6 +158,8 @@ public:
     void EnterGameOver();
     void OptionsFrame();
     void GameOverFrame();
+    void BuildHelpPage(int page);
+    void WriteNumber(int Value, int X, int Y, const std::string& Prefix, double Scale);  // left-aligned at X
 
     // ---- Gameplay (game screen files).
     void TimerLevelTimer();
@@ -166,6 +169,16 @@ public:
     void NextLevel();
     void GameFrame();
     void CreatePlayerSprites();  // gun and game crosshair when a level starts
+    void Shoot(int X, int Y);
+
+    // ---- Bitmap text and counters (text_sprites.cpp).
+    static void SplitDigits(int N, std::vector<int>& Digits);  // most significant first; 0 gives [0]
+    void ShowTime();
+    void ShowLives();
+    void ShowHealth();
+    void ShowLevel();
+    void ShowScore(int CenterX, int Y, const std::string& Prefix);
+    void WriteText(const std::string& Text, double Scale, double X, double Y);
 
     // ---- Name entry, high-score table and settings file.
     std::array<TLocal_HighScores, 10> HighScores = DefaultHighScores;
@@ -174,6 +187,7 @@ public:
     void GamegoEditClick();
     void GameClearHighScoreClick();
     void ResetHighScores();
+    void InsertHighScore();  // replaces a row, never pushes the rest down
     void CreateNamePanel();  // crosshair and name panel after the game-over delay
     void ReadConfig();
     void WriteConfig();
@@ -188,9 +202,11 @@ public:
     void SplashAdvertisingStep();
     bool StartAdvertConfigured() const;
     bool LevelAdvertConfigured() const;
+    bool ExitAdvertConfigured() const;
     void LevelEndWithAdvertising();
     void ShowAdvert(TAdKind kind);
     void LeaveAdvert();
+    void EndAdvertEarly();  // a click or key during the advertisement
     void AdvertFrame();
     void WaitGraphicsTimerTimer();
     void ReklamaTimerTimer();
@@ -214,6 +230,14 @@ public:
     void DXDrawMouseUp(TMouseButton button, TShiftState shift, int x, int y);
     void FormKeyDown(uint16_t key, TShiftState shift);
     void FormKeyPress(unsigned char key);
+    // Clicks of the screens with hot rectangles, tested against MouseX, MouseY.
+    void MainMenuClick();
+    void MainExitClick();
+    void HelpClick();
+    void OptionsClick();
+    void HighScoresClick();
+    void ExitConfirmClick();
+    void GameOverClick();
 
 private:
     void ReadCollections();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "game/text_sprites.h"  // Bukva, Cifra: found by class like the rest
 #include "platform/sprite_engine.h"
 
 namespace grostan {
@@ -63,13 +64,6 @@ class TTerror : public TImageSprite {
 public:
     using TImageSprite::TImageSprite;
     int32_t FKind = 0;
-};
-
-// One letter of text written with WriteText; the text writer fills it in.
-class Bukva : public TImageSprite {
-public:
-    using TImageSprite::TImageSprite;
-    double FScale = 1.0;
 };
 
 // The pause sign, centred on the surface.
