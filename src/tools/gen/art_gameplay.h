@@ -26,13 +26,14 @@ struct MachinePose {
 Model TankModel(const MachinePose& pose, Rgb body);
 Model ArmouredTruckModel(const MachinePose& pose, Rgb body);
 Model PickupModel(const MachinePose& pose, Rgb body);
+// The pickup's mounted gun alone: its gunner stands between truck and gun.
+Model PickupGunModel(const MachinePose& pose);
 Model HelicopterModel(const MachinePose& pose, Rgb body);
 Model JetModel(Rgb body, bool wreck = false);
 Model CargoTruckModel(const MachinePose& pose, Rgb body);
 Model FieldGunModel(Rgb body);
 
 // Palette shared across families.
-inline constexpr Rgb kBurnt = Hex(0x5a4738);
 inline constexpr Rgb kSmoke = Hex(0x8d8780);
 
 // Drifting grey puffs (smoke of wrecks and shots), `seed` picks the shapes.

@@ -148,7 +148,7 @@ double Rng::Uniform(double lo, double hi) { return lo + (hi - lo) * static_cast<
 
 int Rng::Below(int n) { return n <= 0 ? 0 : static_cast<int>(Next() % static_cast<uint64_t>(n)); }
 
-GraphicItem Strip(const std::string& name, int count, int pw, int ph, const Painter& paint, bool mirror) {
+GraphicItem Strip(const std::string& name, int count, int pw, int ph, const Painter& paint) {
     Canvas canvas(pw * count, ph);
     cairo_t* cr = canvas.cr();
     for (int i = 0; i < count; ++i) {
@@ -156,14 +156,23 @@ GraphicItem Strip(const std::string& name, int count, int pw, int ph, const Pain
         cairo_translate(cr, i * pw, 0);
         cairo_rectangle(cr, 0, 0, pw, ph);
         cairo_clip(cr);
-        if (mirror) {
-            cairo_translate(cr, pw, 0);
-            cairo_scale(cr, -1, 1);
-        }
         paint(cr, i);
         cairo_restore(cr);
     }
     return MakeItem(name, canvas.ToKeyed(), pw, ph);
+}
+
+GraphicItem Mirrored(const GraphicItem& strip, const std::string& name) {
+    GraphicItem out = strip;
+    out.name = name;
+    const int pw = strip.patternWidth > 0 ? strip.patternWidth : strip.picture.width;
+    const int w = strip.picture.width;
+    for (int y = 0; y < strip.picture.height; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int cell = x / pw * pw;
+            out.picture.pixels[static_cast<size_t>(y) * w + x] = strip.picture.at(cell + pw - 1 - (x - cell), y);
+        }
+    return out;
 }
 
 GraphicItem Sprite(const std::string& name, int w, int h, const std::function<void(cairo_t*)>& paint) {

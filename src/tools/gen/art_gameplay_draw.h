@@ -67,9 +67,10 @@ private:
 // Paints pattern `index` into a cell whose top-left corner is the origin.
 using Painter = std::function<void(cairo_t* cr, int index)>;
 
-// A horizontal strip of `count` keyed patterns of pw x ph; `mirror` flips
-// each cell left to right (the same animation facing the other way).
-GraphicItem Strip(const std::string& name, int count, int pw, int ph, const Painter& paint, bool mirror = false);
+// A horizontal strip of `count` keyed patterns of pw x ph.
+GraphicItem Strip(const std::string& name, int count, int pw, int ph, const Painter& paint);
+// The same strip facing the other way: every pattern flipped left to right.
+GraphicItem Mirrored(const GraphicItem& strip, const std::string& name);
 // One keyed picture.
 GraphicItem Sprite(const std::string& name, int w, int h, const std::function<void(cairo_t*)>& paint);
 // One opaque picture (scene backgrounds).

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "art_gameplay.h"
 #include "game/asset_names.h"
@@ -22,14 +23,15 @@ struct MachineSheet {
     int kind = 0;
     Rgb body;
     std::function<Model(const MachinePose&)> build;
+    std::function<Model(const MachinePose&)> top;  // drawn over the rider
+    std::function<void(cairo_t*, const Camera&, const MachinePose&)> rider;
+    std::vector<Vec3> riderReach;  // points the rider may reach, for the pattern size
     Vec3 muzzle;        // gun tip at gun yaw 0
     Vec3 gunPivot;      // where the gun turns
     double scale = 15;  // pixels per metre
     double elevation = 0.19;
     bool turns = true;     // has the turning pictures
-    bool flyer = false;
     int landingFrame = 1;  // firing pattern that shows the flash
-    double wheelRadius = 0.5;
 };
 
 struct Frame {
@@ -44,20 +46,19 @@ Vec3 MuzzleAt(const MachineSheet& s, const MachinePose& pose) {
     return RotY(-pose.gunYaw) * (tip - s.gunPivot) + s.gunPivot;
 }
 
-Frame MoveFrame(const MachineSheet& s, int i) {
+Frame MoveFrame(int i) {
     Frame f;
     // Three-fold wheel hubs and two rotor blades both repeat over the cycle.
     f.pose.wheelTurn = i * (2 * M_PI / 3) / kFrames;
     f.pose.rotor = i * 3 * M_PI / kFrames;
-    (void)s;
     return f;
 }
 
-Frame TurnFrame(const MachineSheet& s, int i) {
+// From side on to nose at the player.
+Frame TurnFrame(int i) {
     Frame f;
     f.yaw = (M_PI / 2) * i / (kFrames - 1);
     f.pose.rotor = i * 3 * M_PI / kFrames;
-    (void)s;
     return f;
 }
 
@@ -84,6 +85,8 @@ void PaintFrame(cairo_t* cr, const MachineSheet& s, const Frame& f, double ox, d
     const Model model = s.build(f.pose);
     const Camera cam = CameraFor(s, f, ox, oy);
     Render(cr, model, cam);
+    if (s.rider) s.rider(cr, cam, f.pose);
+    if (s.top) Render(cr, s.top(f.pose), cam);
     const Pt tip = cam.Project(MuzzleAt(s, f.pose));
     if (f.smoke > 0) {
         const double size = s.scale * (0.35 + 0.12 * f.smoke);
@@ -112,10 +115,19 @@ void PaintFrame(cairo_t* cr, const MachineSheet& s, const Frame& f, double ox, d
 // Every frame of every picture must fit one pattern: measure them all.
 Bounds MeasureAll(const MachineSheet& s, const std::vector<Frame>& frames) {
     Bounds all;
-    for (const Frame& f : frames) {
-        const Bounds b = Measure(s.build(f.pose), CameraFor(s, f, 0, 0));
+    auto add = [&](const Model& m, const Camera& cam) {
+        const Bounds b = Measure(m, cam);
         all.x0 = std::min(all.x0, b.x0), all.y0 = std::min(all.y0, b.y0);
         all.x1 = std::max(all.x1, b.x1), all.y1 = std::max(all.y1, b.y1);
+    };
+    for (const Frame& f : frames) {
+        add(s.build(f.pose), CameraFor(s, f, 0, 0));
+        if (s.top) add(s.top(f.pose), CameraFor(s, f, 0, 0));
+        for (const Vec3& p : s.riderReach) {
+            const Pt q = CameraFor(s, f, 0, 0).Project(p);
+            all.x0 = std::min(all.x0, q.x), all.y0 = std::min(all.y0, q.y);
+            all.x1 = std::max(all.x1, q.x), all.y1 = std::max(all.y1, q.y);
+        }
     }
     return all;
 }
@@ -123,8 +135,8 @@ Bounds MeasureAll(const MachineSheet& s, const std::vector<Frame>& frames) {
 void AddMachine(std::vector<GraphicItem>& items, const MachineSheet& s) {
     std::vector<Frame> move, turn, fight;
     for (int i = 0; i < kFrames; ++i) {
-        move.push_back(MoveFrame(s, i));
-        turn.push_back(TurnFrame(s, i));
+        move.push_back(MoveFrame(i));
+        turn.push_back(TurnFrame(i));
         fight.push_back(FightFrame(s, i));
     }
     std::vector<Frame> all = move;
@@ -136,21 +148,60 @@ void AddMachine(std::vector<GraphicItem>& items, const MachineSheet& s) {
     const int ph = static_cast<int>(std::ceil(b.y1 - b.y0 + 2 * margin));
     const double ox = margin - b.x0, oy = margin - b.y0;
 
-    auto strip = [&](const char* suffix, const std::vector<Frame>& frames, bool mirror) {
-        items.push_back(Strip(assets::EnemyPicture(s.kind, suffix), kFrames, pw, ph,
-                              [&](cairo_t* cr, int i) { PaintFrame(cr, s, frames[i], ox, oy); }, mirror));
+    // Each picture and its mirror: the "_back" ones face left.
+    auto pair = [&](const char* suffix, const std::vector<Frame>& frames) {
+        const std::string name = assets::EnemyPicture(s.kind, suffix);
+        items.push_back(Strip(name, kFrames, pw, ph, [&](cairo_t* cr, int i) { PaintFrame(cr, s, frames[i], ox, oy); }));
+        items.push_back(Mirrored(items.back(), name + "_back"));
     };
-    strip("_move", move, false);
-    strip("_move_back", move, true);
-    strip("_fight", fight, false);
-    strip("_fight_back", fight, true);
-    if (s.turns) {
-        strip("_razvorot", turn, false);
-        strip("_razvorot_back", turn, true);
-    }
+    pair("_move", move);
+    pair("_fight", fight);
+    if (s.turns) pair("_razvorot", turn);
 }
 
 constexpr double kJetElevation = 0.32, kJetScale = 12.5;
+
+// The pickup's gunner: standing in the bed, side on while driving, facing
+// the player behind his gun while firing.
+void PaintGunner(cairo_t* cr, const Camera& cam, const MachinePose& pose) {
+    const Rgb shirt = Hex(0x8a7d4e), skin = Hex(0xd9a273), scarf = Hex(0xf1ead8), check = Hex(0xc0392b);
+    const double k = cam.scale / 17.0;
+    const bool facing = pose.gunYaw > 0.1;
+    const double z = facing ? -0.6 : 0.0, x = facing ? -1.3 : -1.95;
+    const Pt hip = cam.Project({x, 1.25, z}), shoulder = cam.Project({x + (facing ? 0 : 0.08), 2.05, z});
+    const Pt head = cam.Project({x + (facing ? 0 : 0.1), 2.42, z});
+    const Pt grip = cam.Project(RotY(-pose.gunYaw) * (Vec3{-1.62, 2.18, 0} - Vec3{-1.3, 0, 0}) + Vec3{-1.3, 0, 0});
+    if (facing) {
+        Polygon(cr, {{hip.x - 5 * k, hip.y}, {shoulder.x - 7 * k, shoulder.y}, {shoulder.x + 7 * k, shoulder.y}, {hip.x + 5 * k, hip.y}});
+        FillInk(cr, shirt, 1.1);
+        for (const double side : {-1.0, 1.0})
+            Capsule(cr, {shoulder.x + side * 6 * k, shoulder.y + 1.5 * k}, {grip.x + side * 2.5 * k, grip.y}, 3.2 * k, Shade(shirt, 0.9), 1.0);
+    } else {
+        Capsule(cr, hip, shoulder, 8 * k, shirt, 1.1);
+        Capsule(cr, {shoulder.x, shoulder.y + 1.5 * k}, grip, 3.2 * k, Shade(shirt, 0.9), 1.0);
+    }
+    // Head wrapped in a chequered scarf, the face open.
+    Ellipse(cr, head.x, head.y, 4.2 * k, 4.4 * k);
+    FillInk(cr, scarf, 1.1);
+    for (int i = -1; i <= 1; ++i) {
+        cairo_move_to(cr, head.x - 3.5 * k, head.y + i * 2 * k);
+        cairo_line_to(cr, head.x + 3.5 * k, head.y + i * 2 * k);
+    }
+    SetColor(cr, check);
+    cairo_set_line_width(cr, 0.9);
+    cairo_stroke(cr);
+    if (facing) {
+        RoundRect(cr, head.x - 2.6 * k, head.y - 1.6 * k, 5.2 * k, 3.4 * k, 1.2 * k);
+    } else {
+        RoundRect(cr, head.x + 0.6 * k, head.y - 1.6 * k, 3.4 * k, 3.4 * k, 1.2 * k);
+    }
+    FillInk(cr, skin, 0.9);
+    for (const double dx : facing ? std::vector<double>{-1.1, 1.1} : std::vector<double>{2.6}) {
+        Ellipse(cr, head.x + dx * k, head.y - 0.3 * k, 0.6 * k, 0.7 * k);
+        SetColor(cr, kInk);
+        cairo_fill(cr);
+    }
+}
 
 void AddPlanes(std::vector<GraphicItem>& items) {
     const Model jet = JetModel(Hex(0x8a97a3));
@@ -174,7 +225,7 @@ void AddPlanes(std::vector<GraphicItem>& items) {
     };
     // The model flies right; "plane" is the one flying left.
     items.push_back(Strip("plane_", 1, w, h, [&](cairo_t* cr, int) { paint(cr); }));
-    items.push_back(Strip("plane", 1, w, h, [&](cairo_t* cr, int) { paint(cr); }, true));
+    items.push_back(Mirrored(items.back(), "plane"));
 }
 
 void PaintRocket(cairo_t* cr) {
@@ -231,6 +282,9 @@ void AddMachines(std::vector<GraphicItem>& items) {
     pickup.kind = 7;
     pickup.body = Hex(0xb0432b);
     pickup.build = [&](const MachinePose& p) { return PickupModel(p, pickup.body); };
+    pickup.top = PickupGunModel;
+    pickup.rider = PaintGunner;
+    pickup.riderReach = {{-1.85, 2.72, 0}, {-1.3, 2.72, -0.6}};
     pickup.muzzle = {0.55, 2.23, 0};
     pickup.gunPivot = {-1.3, 0, 0};
     pickup.scale = 17;
@@ -245,13 +299,12 @@ void AddMachines(std::vector<GraphicItem>& items) {
     heli.gunPivot = {0, 0, 0};
     heli.scale = 9.8;
     heli.elevation = 0.12;
-    heli.flyer = true;
     heli.landingFrame = 0;
     AddMachine(items, heli);
 
     AddPlanes(items);
-    items.push_back(Strip("roket", 1, 52, 52, [](cairo_t* cr, int) { PaintRocket(cr); }, true));
     items.push_back(Strip("roket_", 1, 52, 52, [](cairo_t* cr, int) { PaintRocket(cr); }));
+    items.push_back(Mirrored(items.back(), "roket"));
 }
 
 }  // namespace grostan::gen::art

@@ -168,16 +168,18 @@ Model PickupModel(const MachinePose& pose, Rgb body) {
              Quad(Along(sill, roof, 0.12, -0.8), Along(sill, roof, 0.12, 0.8), Along(sill, roof, 0.9, 0.8),
                   Along(sill, roof, 0.9, -0.8), pose.wreck ? kInk : kGlass));
     AddDecal(cab, {0, 0, 1}, Quad({0.45, 0.55, 0.96}, {1.55, 0.55, 0.96}, {1.55, 1.07, 0.96}, {0.45, 1.07, 0.96}, body, 0));
-    if (!pose.wreck) {
-        const size_t gun = m.Mark();
-        m.Cylinder({-1.3, 1.3, 0}, {-1.3, 2.15, 0}, 0.07, 6, kSteel);
-        m.Box({-1.65, 2.1, -0.12}, {-0.95, 2.36, 0.12}, kSteel);
-        m.Cylinder({-0.95 - pose.recoil, 2.23, 0}, {0.55 - pose.recoil, 2.23, 0}, 0.055, 6, Hex(0x2e3032));
-        Part& shield = m.Box({-1.05, 2.02, -0.38}, {-0.98, 2.55, 0.38}, Hex(0x59604a));
-        shield.depthBias = 0.05;
-        m.Box({-1.6, 1.92, 0.13}, {-1.25, 2.15, 0.4}, Hex(0x5d6b3a));  // ammunition box
-        m.Transform(gun, RotY(-pose.gunYaw), {-1.3, 0, 0});
-    }
+    return m;
+}
+
+Model PickupGunModel(const MachinePose& pose) {
+    Model m;
+    m.Cylinder({-1.3, 1.3, 0}, {-1.3, 2.15, 0}, 0.07, 6, kSteel);
+    m.Box({-1.65, 2.1, -0.12}, {-0.95, 2.36, 0.12}, kSteel);
+    m.Cylinder({-0.95 - pose.recoil, 2.23, 0}, {0.55 - pose.recoil, 2.23, 0}, 0.055, 6, Hex(0x2e3032));
+    Part& shield = m.Box({-1.05, 2.02, -0.38}, {-0.98, 2.55, 0.38}, Hex(0x59604a));
+    shield.depthBias = 0.05;
+    m.Box({-1.6, 1.92, 0.13}, {-1.25, 2.15, 0.4}, Hex(0x5d6b3a));  // ammunition box
+    m.Transform(0, RotY(-pose.gunYaw), {-1.3, 0, 0});
     return m;
 }
 
@@ -210,13 +212,11 @@ Model HelicopterModel(const MachinePose& pose, Rgb body) {
     m.Side({{-1.3, 2.2}, {1.2, 2.2}, {0.8, 2.5}, {-0.9, 2.5}}, -0.55, 0.55, Shade(body, 0.9));  // engine cowling
     if (!pose.wreck) {
         m.Cylinder({0, 2.5, 0}, {0, 2.78, 0}, 0.1, 6, kSteel);
-        const size_t rotor = m.Mark();
         for (int k = 0; k < 2; ++k) {
             Part& blade = m.Box({-0.05, 2.75, -0.16}, {5.1, 2.82, 0.16}, Hex(0x26282a));
             blade.ink = 0.9;
             m.Transform(m.Mark() - 1, RotY(pose.rotor + k * M_PI), {0, 0, 0});
         }
-        (void)rotor;
         // Tail rotor: two blades turning faster than the main rotor.
         const size_t tail = m.Mark();
         m.Box({-7.0, 1.75, 0.12}, {-6.9, 3.35, 0.2}, Hex(0x26282a)).ink = 0.8;

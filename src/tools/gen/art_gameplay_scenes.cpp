@@ -521,6 +521,7 @@ struct WreckLook {
     double smoke = 0;                // room kept above the machine for its smoke
     std::vector<Vec3> flames;        // model points that burn
     Vec3 buried;                     // model point pushed into a sand heap (unused when zero)
+    Mat3 tilt;                       // how the wreck came to rest
     bool burnt = true;
     bool night = false;
 };
@@ -528,10 +529,12 @@ struct WreckLook {
 PropPainter Wreck(std::function<Model()> build, WreckLook look, uint64_t seed) {
     return [=](cairo_t* cr, double w, double h, Rgb ground) {
         GroundShadow(cr, w / 2, h - 1, w * 0.46, 5, ground);
-        const Camera cam = PaintModelFit(cr, build(), look.yaw, look.elevation, w, h, look.smoke);
+        Model model = build();
+        model.Transform(0, look.tilt, {0, 0, 0});
+        const Camera cam = PaintModelFit(cr, model, look.yaw, look.elevation, w, h, look.smoke);
         if (look.burnt) BurnMarks(cr, w, h, seed);
         if (look.buried.x != 0 || look.buried.y != 0) {
-            const Pt p = cam.Project(look.buried);
+            const Pt p = cam.Project(look.tilt * look.buried);
             cairo_move_to(cr, p.x - 34, h - 1);
             cairo_curve_to(cr, p.x - 24, h - 6, p.x - 20, p.y - 4, p.x - 6, p.y - 7);
             cairo_curve_to(cr, p.x + 4, p.y - 10, p.x + 10, p.y - 2, p.x + 16, p.y);
@@ -542,7 +545,7 @@ PropPainter Wreck(std::function<Model()> build, WreckLook look, uint64_t seed) {
             StrokeInk(cr, 1.4);
         }
         for (size_t i = 0; i < look.flames.size(); ++i) {
-            const Pt p = cam.Project(look.flames[i]);
+            const Pt p = cam.Project(look.tilt * look.flames[i]);
             if (look.smoke > 0) SmokeColumn(cr, p.x, p.y - 4, 1, look.smoke * 0.8, seed + i);
             Flame(cr, p.x, p.y + 2, 7);
         }
@@ -574,23 +577,20 @@ std::map<std::string, Prop> SceneryProps() {
     // Scene 2: an oasis airfield.
     p["Scene2_palma"] = {150, 200, [](cairo_t* cr, double w, double h, Rgb) { PaintPalm(cr, w, h, -0.5, 201); }};
     WreckLook jet;
-    jet.yaw = 0.5, jet.elevation = 0.25, jet.smoke = 30, jet.flames = {{-1.0, 1.2, 0.6}}, jet.buried = {4.6, 0.9, 0};
-    p["Scene2_plane"] = {230, 108, Wreck([=] {
-                             Model m = JetModel(Hex(0x6d6a62), true);
-                             m.Transform(0, RotZ(-0.22) * RotX(0.3), {0, 0, 0});
-                             return m;
-                         }, jet, 202)};
+    jet.yaw = 0.5, jet.elevation = 0.25, jet.smoke = 30, jet.flames = {{-1.0, 1.2, 0.6}}, jet.buried = {4.2, 0.8, 0};
+    jet.tilt = RotZ(-0.22) * RotX(0.3);
+    p["Scene2_plane"] = {230, 108, Wreck([=] { return JetModel(Hex(0x6d6a62), true); }, jet, 202)};
     p["Scene2_kolodez"] = {76, 60, [](cairo_t* cr, double w, double h, Rgb ground) {
                                GroundShadow(cr, w / 2, h - 1, w * 0.48, 4, ground);
                                PaintWell(cr, w, h, 1);
                            }};
     WreckLook heli;
     heli.yaw = 0.6, heli.elevation = 0.22, heli.smoke = 22, heli.flames = {{-0.5, 2.3, 0.3}};
+    heli.tilt = RotX(-0.35) * RotZ(0.12);
     p["Scene2_vert"] = {150, 80, Wreck([=] {
                             MachinePose pose;
                             pose.wreck = true;
                             Model m = HelicopterModel(pose, Hex(0x565a48));
-                            m.Transform(0, RotX(-0.35) * RotZ(0.12), {0, 0, 0});
                             // One rotor blade left, bent down into the sand.
                             const size_t blade = m.Mark();
                             m.Box({-0.05, 2.2, -0.16}, {4.2, 2.27, 0.16}, Hex(0x26282a));
@@ -603,12 +603,11 @@ std::map<std::string, Prop> SceneryProps() {
     p["Scene3_palma"] = {110, 120, [](cairo_t* cr, double w, double h, Rgb) { PaintPalm(cr, w, h, 0.3, 301); }};
     WreckLook truck;
     truck.yaw = 0.3, truck.smoke = 18, truck.flames = {{2.9, 1.6, 0.5}};
+    truck.tilt = RotX(0.06);  // settled on its burst tyres
     p["Scene3_gruzovic"] = {200, 84, Wreck([=] {
                                 MachinePose pose;
                                 pose.wreck = true;
-                                Model m = CargoTruckModel(pose, Hex(0x7a5a3a));
-                                m.Transform(0, RotX(0.06), {0, 0, 0});  // settled on its burst tyres
-                                return m;
+                                return CargoTruckModel(pose, Hex(0x7a5a3a));
                             }, truck, 302)};
     p["Scene3_kolodez"] = {80, 62, [](cairo_t* cr, double w, double h, Rgb ground) {
                                GroundShadow(cr, w / 2, h - 1, w * 0.48, 4, ground);

@@ -653,7 +653,7 @@ void PaintDying(cairo_t* cr, const Look& l, int frame) {
 void AddSoldier(std::vector<GraphicItem>& items, const Look& l) {
     auto name = [&](const char* suffix) { return assets::EnemyPicture(l.kind, suffix); };
     items.push_back(Strip(name("_move"), kFrames, l.pw, l.ph, [&](cairo_t* cr, int i) { PaintWalker(cr, l, i); }));
-    items.push_back(Strip(name("_move_back"), kFrames, l.pw, l.ph, [&](cairo_t* cr, int i) { PaintWalker(cr, l, i); }, true));
+    items.push_back(Mirrored(items.back(), name("_move_back")));
     items.push_back(Strip(name("_fight"), kFrames, l.pw, l.ph, [&](cairo_t* cr, int i) { PaintShooter(cr, l, i); }));
     items.push_back(Strip(name("_dead"), kFrames, l.deadWidth, l.ph, [&](cairo_t* cr, int i) { PaintDying(cr, l, i); }));
 }
