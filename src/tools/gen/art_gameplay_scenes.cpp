@@ -486,6 +486,16 @@ void PaintScene4(cairo_t* cr) {
         SetColor(cr, Hex(0x8dffb0));
         cairo_fill(cr);
     }
+    // Moonlit boulders on the far flats.
+    Rng rocks(70);
+    for (int i = 0; i < 7; ++i) {
+        const double x = 160 + i * 80 + rocks.Uniform(-20, 20), y = l.horizon + rocks.Uniform(8, 40);
+        const double r = 6 + 10 * l.Depth(y) * rocks.Uniform(0.7, 1.3);
+        Polygon(cr, {{x - r, y}, {x - r * 0.7, y - r * 0.8}, {x + r * 0.1, y - r}, {x + r * 0.8, y - r * 0.6}, {x + r, y}});
+        LinearFill(cr, x - r, y - r, Hex(0x7e7aa8), x + r, y, Hex(0x3a3660));
+        cairo_fill_preserve(cr);
+        StrokeInk(cr, 1.2, Hex(0x1a1630));
+    }
     Ripples(cr, l, l.horizon + 8, 330, 24, 66);
     Ripples(cr, l, 390, 600, 20, 67);
     Pebbles(cr, l, 385, 600, 170, 68);
@@ -604,7 +614,7 @@ std::map<std::string, Prop> SceneryProps() {
     WreckLook truck;
     truck.yaw = 0.3, truck.smoke = 18, truck.flames = {{2.9, 1.6, 0.5}};
     truck.tilt = RotX(0.06);  // settled on its burst tyres
-    p["Scene3_gruzovic"] = {200, 84, Wreck([=] {
+    p["Scene3_gruzovic"] = {204, 96, Wreck([=] {
                                 MachinePose pose;
                                 pose.wreck = true;
                                 return CargoTruckModel(pose, Hex(0x7a5a3a));
