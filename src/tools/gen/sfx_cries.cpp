@@ -75,8 +75,7 @@ Cry CryOfKind(int kind) {
 
 Signal DeathCry(int kind) {
     Signal s = voice::SynthesizeCry(CryOfKind(kind));
-    Peak(s, 3000.0, 9.0, 0.6);  // a shout carries its edge
-    Filter(s, Band::Low, 7000.0);
+    Filter(s, Band::Low, 8000.0);
     Reverb(s, 0.6, 0.5, 0.12);  // out in the open, some distance away
     Filter(s, Band::High, 20.0, 0.6);
     TrimSilence(s, 0.001f);

@@ -130,6 +130,7 @@ Signal Partials(double seconds, double baseHz, const std::vector<Partial>& parti
             re = nextRe;
         }
     }
+    FadeOut(s, std::min(0.005, seconds / 4.0));  // a cut-off ring would click
     return s;
 }
 
@@ -145,6 +146,7 @@ void Decay(Signal& s, double tau, double attack) {
             s[i] *= static_cast<float>(amp);
         }
     }
+    FadeOut(s, std::min(0.003, Seconds(s.size()) / 4.0));  // a cut-off tail would click
 }
 
 void Shape(Signal& s, const Curve& gain) {

@@ -39,9 +39,9 @@ Signal Blast(const BlastSpec& spec, Random& rng) {
     Decay(crack, 0.0025, 0.0002);
     MixInto(out, crack, 0.0, 0.9);
 
-    Signal body = Noise(1.0 * size, rng);
-    Filter(body, Band::Low, Glide(4500.0 * spec.brightness, 160.0, 0.45 * size), 0.8);
-    Decay(body, 0.16 * size, 0.003);
+    Signal body = Noise(1.2 * size, rng);
+    Filter(body, Band::Low, Glide(4500.0 * spec.brightness, 260.0, 0.8 * size), 0.8);
+    Decay(body, 0.22 * size, 0.003);
     MixInto(out, body, 0.0, 1.8);
 
     Signal sub = Sine(1.0 * size, Glide(spec.subFromHz, spec.subToHz, 0.35 * size));

@@ -1,5 +1,5 @@
 // Cries by a source-filter model: a glottal pulse train with jitter and
-// breath, shaped by a cascade of formant resonators that glide between vowels.
+// breath, shaped by formant resonances that glide between vowels.
 
 #include <cmath>
 
@@ -11,30 +11,6 @@ namespace {
 
 using sfx::kPi;
 using sfx::kRate;
-
-// Two-pole resonator with unity gain at DC; centre and bandwidth may move.
-class Resonator {
-public:
-    void Tune(double hz, double bandwidth) {
-        c_ = -std::exp(-2.0 * kPi * bandwidth / kRate);
-        b_ = 2.0 * std::exp(-kPi * bandwidth / kRate) * std::cos(2.0 * kPi * hz / kRate);
-        a_ = 1.0 - b_ - c_;
-    }
-    double Process(double in) {
-        const double out = a_ * in + b_ * y1_ + c_ * y2_;
-        y2_ = y1_;
-        y1_ = out;
-        return out;
-    }
-
-private:
-    double a_ = 1.0, b_ = 0.0, c_ = 0.0;
-    double y1_ = 0.0;
-    double y2_ = 0.0;
-};
-
-// The vocal tract moves slowly: its resonances are re-tuned every few samples.
-constexpr size_t kControlFrames = 16;
 
 // Glottal flow over one period (Rosenberg): opening, closing, closed.
 double GlottalFlow(double phase) {
@@ -85,38 +61,56 @@ sfx::Signal SynthesizeCry(const Cry& cry) {
     sfx::Random rng(cry.seed);
     Wander pitchWobble(rng, 12.0);
     Wander growlWobble(rng, 30.0);
-    Resonator formants[5];
-    const double bandwidths[5] = {90.0, 110.0, 160.0, 250.0, 320.0};
 
-    sfx::Signal out(sfx::Frames(cry.seconds));
+    // The voice source: glottal pulses with breath, roughness and loudness.
+    sfx::Signal source(sfx::Frames(cry.seconds));
     double phase = 0.0;
     double previousFlow = 0.0;
     double growlPhase = 0.0;
-    for (size_t i = 0; i < out.size(); ++i) {
+    for (size_t i = 0; i < source.size(); ++i) {
         const double t = sfx::Seconds(i);
         const double hz = cry.pitch(t) * (1.0 + cry.jitter * pitchWobble.Next());
         phase += hz / kRate;
         phase -= std::floor(phase);
 
         const double flow = GlottalFlow(phase);
-        double source = (flow - previousFlow) * 20.0;  // radiation at the lips: the flow's slope
+        double s = (flow - previousFlow) * 20.0;  // radiation at the lips: the flow's slope
         previousFlow = flow;
-        source += cry.breath * rng.Range(-1.0, 1.0) * (0.3 + flow);
+        s += cry.breath * rng.Range(-1.0, 1.0) * (0.3 + flow);
 
         growlPhase += cry.growlHz * (1.0 + 0.3 * growlWobble.Next()) / kRate;
         growlPhase -= std::floor(growlPhase);
         const double growl = 1.0 - cry.growl * 0.5 * (1.0 + std::sin(2.0 * kPi * growlPhase));
-        source *= growl * cry.loudness(t);
-
-        if (i % kControlFrames == 0) {
-            const Vowel v = VowelAt(cry.vowels, t);
-            const double centres[5] = {v.f1, v.f2, v.f3, 3300.0, 3750.0};
-            for (int f = 0; f < 5; ++f) formants[f].Tune(centres[f] * cry.tract, bandwidths[f] * cry.tract);
-        }
-        double y = source;
-        for (auto& formant : formants) y = formant.Process(y);
-        out[i] = static_cast<float>(y);
+        source[i] = static_cast<float>(s * growl * cry.loudness(t));
     }
+
+    // The vocal tract: formant resonances in parallel, each with its own
+    // level, so a shout keeps the brightness of its upper formants.
+    struct Formant {
+        double Vowel::*f;  // moving with the vowel, or fixed when null
+        double fixedHz;
+        double q;
+        double gain;
+    };
+    const Formant formants[] = {{&Vowel::f1, 0.0, 6.0, 1.0},
+                                {&Vowel::f2, 0.0, 9.0, 0.7},
+                                {&Vowel::f3, 0.0, 14.0, 0.45},
+                                {nullptr, 3300.0, 14.0, 0.3},
+                                {nullptr, 4100.0, 12.0, 0.2}};
+    sfx::Signal out(source.size(), 0.0f);
+    for (const Formant& formant : formants) {
+        sfx::Signal band = source;
+        const sfx::Curve centre = [&](double t) {
+            const double hz = formant.f ? VowelAt(cry.vowels, t).*formant.f : formant.fixedHz;
+            return hz * cry.tract;
+        };
+        sfx::Filter(band, sfx::Band::Pass, centre, formant.q);
+        sfx::MixInto(out, band, 0.0, formant.gain);
+    }
+    sfx::Signal air = source;
+    sfx::Filter(air, sfx::Band::High, 5000.0);
+    sfx::MixInto(out, air, 0.0, 0.05);
+
     sfx::Filter(out, sfx::Band::High, 70.0);
     sfx::Normalize(out, 0.9);
     return out;
