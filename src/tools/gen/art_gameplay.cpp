@@ -108,7 +108,8 @@ void WriteSceneShots(const std::vector<GraphicItem>& items, const std::string& d
     }
 }
 
-// The rifle in its six aiming zones with each zone's flash, over scene 1.
+// The rifle in its six aiming zones with each zone's flash, over scene 1:
+// even zones as after a single shot (lifted), odd ones as in burst fire.
 void WriteGunShot(const std::vector<GraphicItem>& items, const std::string& dir) {
     const auto* gun = Find(items, "ak47");
     const auto* bg = Find(items, "Scene1");
@@ -119,7 +120,7 @@ void WriteGunShot(const std::vector<GraphicItem>& items, const std::string& dir)
         Blit(shot, *bg, 0, 0, 0);
         const auto& f = layout::kFlash[zone];
         Blit(shot, *Find(items, std::string(f.picture)), 0, f.X, f.Y);
-        Blit(shot, *gun, zone, (800 - gun->patternWidth) / 2 + 60, 600 - gun->patternHeight + 5);
+        Blit(shot, *gun, zone, (800 - gun->patternWidth) / 2 + 60, 600 - gun->patternHeight + (zone % 2 ? 5 : 0));
         cairo_surface_mark_dirty(shot);
         cairo_t* cr = cairo_create(sheet);
         cairo_set_source_surface(cr, shot, 0, zone * 170.0 - 430);

@@ -18,9 +18,11 @@ namespace grostan::gen::art {
 namespace {
 
 constexpr int kGunW = 400, kGunH = 128;
-// Where the game puts the rifle at rest (its resting place is 5 pixels low).
+// Where the rifle is drawn in a frame that shows a flash: a single shot lifts
+// it 5 pixels from its resting place (burst fire does not, and the flame's
+// root reaches back under the muzzle to cover that gap).
 constexpr double kGunX = (layout::kScreenWidth - kGunW) / 2.0 + 60;
-constexpr double kGunY = layout::kScreenHeight - kGunH + 5;
+constexpr double kGunY = layout::kScreenHeight - kGunH;
 
 constexpr double kFlameReach = 34, kFlameHalf = 16;  // pixels along and across the shot
 
@@ -167,7 +169,7 @@ void PaintFlash(cairo_t* cr, const Zone& z, int pattern) {
     cairo_translate(cr, z.anchor.x, z.anchor.y);
     cairo_rotate(cr, angle);
     // A forward tongue of fire and a round burst on the muzzle.
-    Polygon(cr, {{-4, -kFlameHalf * 0.55 * k}, {kFlameReach * k, 0}, {-4, kFlameHalf * 0.55 * k}});
+    Polygon(cr, {{-9, -kFlameHalf * 0.45 * k}, {kFlameReach * k, 0}, {-9, kFlameHalf * 0.45 * k}});
     SetColor(cr, Hex(0xff8a24));
     cairo_fill(cr);
     Star(cr, kFlameReach * 0.32 * k, 0, kFlameHalf * k, kFlameHalf * 0.45 * k, 8, 0.3 + pattern);
