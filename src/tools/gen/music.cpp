@@ -105,12 +105,12 @@ xm::Module Battle(const Orchestra& o) {
     m.bpm = 150;
     m.instruments = {o.kick, o.snare,        o.closedHat, o.openHat, o.crash, o.bass,
                      o.sawLead, o.pluck, o.brassSection, o.strings, o.timpani};
-    const Voice lead{0, 7, 50};
-    const Voice arp{1, 8, 30};
+    const Voice lead{0, 7, 64};
+    const Voice arp{1, 8, 26};
     const std::vector<Voice> stabs = {{2, 9, 38}, {3, 9, 38}, {4, 9, 38}};
     const std::vector<Voice> pad = {{2, 10, 40}, {3, 10, 40}, {4, 10, 40}};
-    const Voice bass{5, 6, 60};
-    const Voice kick{6, 1, 64};
+    const Voice bass{5, 6, 48};
+    const Voice kick{6, 1, 56};
     const Voice snare{7, 2, 52};
     const Voice hat{8, 3, 44};
     const Voice openHat{8, 4, 40};
@@ -198,7 +198,7 @@ xm::Module Lament(const Orchestra& o) {
     const Voice flute{0, 3, 52};
     const std::vector<Voice> strings = {{1, 1, 40}, {2, 1, 40}, {3, 1, 40}};
     const std::vector<Voice> choir = {{4, 2, 30}, {5, 2, 30}, {6, 2, 30}};
-    const Voice bass{7, 4, 50};
+    const Voice bass{7, 4, 42};
     const Voice bell{8, 5, 44};
     const Voice drum{9, 6, 34};
     const uint8_t stringCentre = ParseNote("E4");

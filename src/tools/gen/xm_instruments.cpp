@@ -237,7 +237,7 @@ xm::Instrument BrassSection() {
 }
 
 xm::Instrument SawLead() {
-    xm::Instrument ins = Make("saw lead", Ensemble(32, 128, {0, 1}, SawHarmonics(15, 9.0), 812), 48);
+    xm::Instrument ins = Make("saw lead", Ensemble(32, 128, {0, 1}, SawHarmonics(15, 9.0), 812), 60);
     ins.volumeEnvelope = Adsr(1, 10, 50, 80, 6);
     ins.fadeout = 800;
     ins.vibratoSweep = 50;
