@@ -29,10 +29,6 @@ Curve Constant(double value) {
     return [value](double) { return value; };
 }
 
-Curve Linear(double from, double to, double seconds) {
-    return [=](double t) { return t >= seconds ? to : from + (to - from) * (t / seconds); };
-}
-
 Curve Glide(double from, double to, double seconds) {
     const double ratio = to / from;
     return [=](double t) { return t >= seconds ? to : from * std::pow(ratio, t / seconds); };
@@ -253,13 +249,6 @@ float PeakOf(const Signal& s) {
     float peak = 0.0f;
     for (const float v : s) peak = std::max(peak, std::fabs(v));
     return peak;
-}
-
-double RmsOf(const Signal& s) {
-    if (s.empty()) return 0.0;
-    double sum = 0.0;
-    for (const float v : s) sum += static_cast<double>(v) * v;
-    return std::sqrt(sum / static_cast<double>(s.size()));
 }
 
 void Normalize(Signal& s, double peak) {

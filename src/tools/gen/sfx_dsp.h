@@ -39,7 +39,6 @@ Signal Silence(double seconds);
 
 // Curves.
 Curve Constant(double value);
-Curve Linear(double from, double to, double seconds);   // straight line, then holds `to`
 Curve Glide(double from, double to, double seconds);    // exponential (pitch-like), then holds `to`
 // A curve through (time, value) points, straight lines between them.
 Curve Points(std::vector<std::pair<double, double>> points);
@@ -50,7 +49,7 @@ Signal Saw(double seconds, const Curve& freq);
 Signal Square(double seconds, const Curve& freq, double duty = 0.5);
 Signal Noise(double seconds, Random& rng);
 // Sum of partials {frequency ratio, amplitude, decay time} over a base pitch:
-// bells, chimes, metal.
+// bells, chimes, metal. Fades out over its last milliseconds.
 struct Partial {
     double ratio;
     double amplitude;
@@ -59,7 +58,8 @@ struct Partial {
 Signal Partials(double seconds, double baseHz, const std::vector<Partial>& partials);
 
 // Envelopes, applied in place.
-void Decay(Signal& s, double tau, double attack = 0.0005);  // linear attack, exponential decay
+// Linear attack, exponential decay, and a few milliseconds of fade so the cut-off end never clicks.
+void Decay(Signal& s, double tau, double attack = 0.0005);
 void Shape(Signal& s, const Curve& gain);
 void FadeIn(Signal& s, double seconds);
 void FadeOut(Signal& s, double seconds);
@@ -77,7 +77,6 @@ void Gain(Signal& s, double gain);
 void Drive(Signal& s, double amount);          // tanh saturation, level kept at small signals
 void Normalize(Signal& s, double peak);
 float PeakOf(const Signal& s);
-double RmsOf(const Signal& s);
 void TrimSilence(Signal& s, float threshold);  // drop the quiet tail
 
 // Effects.

@@ -13,7 +13,7 @@ xm::Instrument Snare();
 xm::Instrument ClosedHat();
 xm::Instrument OpenHat();
 xm::Instrument Crash();
-xm::Instrument Timpani();  // pitched: C-4 is middle C, play it two octaves down
+xm::Instrument Timpani();  // pitched like the others; sounds best around A-2
 
 // Pitched, looped.
 xm::Instrument Bass();      // round, plucked electric bass
