@@ -167,8 +167,8 @@ TEST(CloseQuery, DuringPlayTheLeaveGameQuestionOpensAndTheClockStops) {
     EXPECT_FALSE(g.form.GamePause.Checked);
     EXPECT_TRUE(g.form.GameMainExit.Checked);
     EXPECT_FALSE(g.form.TimerLevel.Enabled());
-    EXPECT_EQ(g.form.SpriteEngine.ChildCount(), 1);
-    EXPECT_NE(dynamic_cast<TMainExit*>(g.form.SpriteEngine.Child(0)), nullptr);
+    TSprite& root = g.form.SpriteEngine;
+    EXPECT_NE(dynamic_cast<TMainExit*>(root.Child(root.ChildCount() - 1)), nullptr) << "the question over the scene";
 }
 
 TEST(CloseQuery, QuittingWithoutPromoScreenClosesThroughTheShutdownSequence) {
@@ -205,7 +205,8 @@ TEST(Activation, MinimizingDuringPlayPausesSilentlyAndRestoringResumes) {
     EXPECT_TRUE(g.form.FramesSuspended);
     EXPECT_TRUE(g.form.GamePause.Checked);
     EXPECT_FALSE(g.form.TimerLevel.Enabled());
-    EXPECT_EQ(g.form.SpriteEngine.SpriteCount, 0) << "no pause sign while minimized";
+    for (int i = 0; i < g.form.SpriteEngine.ChildCount(); ++i)
+        EXPECT_EQ(dynamic_cast<TPauseWord*>(g.form.SpriteEngine.Child(i)), nullptr) << "no pause sign while minimized";
     g.host.placement.state = TWindowState::wsNormal;
     g.Send(Event(HostEvent::Type::Activate));
     EXPECT_FALSE(g.form.FramesSuspended);
@@ -263,7 +264,8 @@ TEST(Timer1, EndingTheIntroStartsTheLevelClockUnlessPausedOrAsking) {
         EXPECT_EQ(g.form.TimerLevel.Enabled(), !asking);
         EXPECT_TRUE(g.form.SingleShotMode);
         EXPECT_FALSE(g.form.FireHeld);
-        EXPECT_EQ(g.form.SpriteEngine.SpriteCount, 0) << "the banner went";
+        for (int i = 0; i < g.form.SpriteEngine.ChildCount(); ++i)
+            EXPECT_EQ(dynamic_cast<TBegin*>(g.form.SpriteEngine.Child(i)), nullptr) << "the banner went";
     }
 }
 

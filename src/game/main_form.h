@@ -114,6 +114,12 @@ public:
     bool SingleShotMode = true;
     bool GameOverPending = false;
     bool LifeLost = false;
+    bool ShotFired = false;
+    int32_t MaxSoldiers = 0;
+    int32_t MaxVehicles = 0;
+    double SpawnChance = 0;
+    int32_t ShotDamage = 1;
+    bool ColonShown = false;
 
     PascalRandom Rand;
 
@@ -169,7 +175,13 @@ public:
     void NextLevel();
     void GameFrame();
     void CreatePlayerSprites();  // gun and game crosshair when a level starts
-    void Shoot(int X, int Y);
+    static double LevelCurve(int n, double Step, double Offset, double Scale);
+    void BuildScene1();
+    void BuildScene2();
+    void BuildScene3();
+    void BuildScene4();
+    void Shoot(int X, int Y);  // one pull of the trigger at a surface point
+    void ShowFireMode();
 
     // ---- Bitmap text and counters (text_sprites.cpp).
     static void SplitDigits(int N, std::vector<int>& Digits);  // most significant first; 0 gives [0]

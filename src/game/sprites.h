@@ -59,13 +59,6 @@ public:
     using TImageSprite::TImageSprite;
 };
 
-// Base of every enemy; the enemy kinds fill it in.
-class TTerror : public TImageSprite {
-public:
-    using TImageSprite::TImageSprite;
-    int32_t FKind = 0;
-};
-
 // The pause sign, centred on the surface.
 class TPauseWord : public TMenuGame {
 public:
@@ -79,3 +72,6 @@ public:
 };
 
 }  // namespace grostan
+
+// The enemies are found by class everywhere the game walks its sprites.
+#include "game/enemies.h"
