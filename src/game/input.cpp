@@ -1,9 +1,59 @@
-// Input from the window. The per-screen hot rectangles and keys land with
-// the menus; the shell already answers close requests, resizing and Alt+Enter.
+// Input from the window: each handler looks at the current screen, then at
+// that screen's hot rectangles (the menus are pictures, so the rectangles
+// are the only definition of where a button is).
 
+#include <span>
+
+#include "game/highlights.h"
+#include "game/layout.h"
 #include "game/main_form.h"
+#include "links/GoToLink.h"
+#include "links/online_settings.h"
 
 namespace grostan {
+
+namespace {
+
+using namespace layout;
+
+constexpr uint16_t kKeyBackspace = 8, kKeyEnter = 13, kKeyEsc = 27, kKeyP = 80;
+
+// A hover rectangle and the highlight it lights.
+struct Hover {
+    HotRect rect;
+    void (*light)(TSprite* root);
+};
+
+template <class T>
+void Light(TSprite* root) {
+    NewSprite<T>(root);
+}
+
+constexpr Hover kMainMenuHovers[]{{kMenuStart, Light<Start_Game>},       {kMenuHelp, Light<Help>},
+                                  {kMenuOptions, Light<Options>},        {kMenuHighScores, Light<High_Score>},
+                                  {kMenuMoreGames, Light<Visit_Web_Site>}, {kMenuExit, Light<Exit_>}};
+constexpr Hover kMainExitHovers[]{{kMainExitYes, Light<TMainExit_Yes>}, {kMainExitNo, Light<TMainExit_No>}};
+constexpr Hover kHelpHovers[]{{kHelpUpHover, Light<HelpGame_Up>},
+                              {kHelpBack, Light<HelpGame_Back>},
+                              {kHelpDownHover, Light<HelpGame_Down>}};
+constexpr Hover kOptionsHovers[]{{kOptionsBack, Light<Options_Back>}};
+constexpr Hover kHighScoreHovers[]{{kHighScoreClear, Light<HighScore_Clear>},
+                                   {kHighScoreBack, Light<HighScore_Back>},
+                                   {kHighScoreView, Light<HighScore_View>}};
+constexpr Hover kClearQuestionHovers[]{{kClearYes, Light<TClearHighScore_Yes>}, {kClearNo, Light<TClearHighScore_No>}};
+constexpr Hover kExitConfirmHovers[]{{kExitYes, Light<ExitGame_Yes>}, {kExitNo, Light<ExitGame_No>}};
+
+// Windows-1251 character accepted by a text field, as stored; 0 when ignored.
+unsigned char FieldCharacter(unsigned char c) {
+    if (c >= '0' && c <= '9') return c;
+    if ((c >= 192 && c <= 221) || c == 223) return static_cast<unsigned char>(c + 32);  // А..Э, Я to lower case
+    if ((c >= 224 && c <= 253) || c == 255) return c;                                    // а..э, я
+    return 0;  // Ю, ю, Ё, ё, Latin letters, spaces, punctuation, control characters
+}
+
+constexpr size_t kFieldLength = 10;
+
+}  // namespace
 
 void TMainForm::HandleInput(const HostEvent& e) {
     switch (e.type) {
@@ -20,20 +70,281 @@ void TMainForm::HandleInput(const HostEvent& e) {
 }
 
 void TMainForm::DXDrawMouseMove(TShiftState, int x, int y) {
+    // While paused the highlights (the pause sign among them) stay and the position freezes.
     if (!GamePause.Checked) {
+        KillAllOf<TMenuGame>(SpriteEngine);
         MouseX = x;
         MouseY = y;
     }
+    std::span<const Hover> hovers;
+    switch (FScreen) {
+        case gsMainMenu: hovers = kMainMenuHovers; break;
+        case gsHelp: hovers = kHelpHovers; break;
+        case gsOptions: hovers = kOptionsHovers; break;
+        case gsHighScores:
+            if (GameClearHighScore.Checked)
+                hovers = kClearQuestionHovers;
+            else
+                hovers = kHighScoreHovers;
+            break;
+        case gsExitConfirm: hovers = kExitConfirmHovers; break;
+        case gsGame:
+            if (GameMainExit.Checked) {
+                hovers = kMainExitHovers;
+            } else {
+                // Burst fire: one shot per move while the left button is held. Not
+                // while paused: a paused game takes no shots.
+                if (FireHeld && !SingleShotMode && !GamePause.Checked) Shoot(x, y);
+                return;
+            }
+            break;
+        default: return;  // splash, promo, game over, advertisement
+    }
+    for (const Hover& hover : hovers) {
+        if (!hover.rect.Contains(MouseX, MouseY)) continue;
+        hover.light(&SpriteEngine);
+        // Entering a button from outside every button restarts its sound.
+        if (PointerOutside) {
+            StopSound("button_up", 0);
+            PlaySound("button_up");
+        }
+        PointerOutside = false;
+        return;
+    }
+    PointerOutside = true;
 }
 
-void TMainForm::DXDrawMouseDown(TMouseButton, TShiftState, int, int) {}
+void TMainForm::DXDrawMouseDown(TMouseButton button, TShiftState, int x, int y) {
+    const bool left = button == TMouseButton::mbLeft;
+    switch (FScreen) {
+        case gsMainMenu:
+            if (left) MainMenuClick();
+            break;
+        case gsGame:
+            if (!GamePause.Checked && !GameMainExit.Checked && !LevelIntro) {
+                if (left) FireHeld = true;  // only the left button starts burst fire
+                Shoot(x, y);
+            }
+            if (GameMainExit.Checked) MainExitClick();
+            break;
+        case gsHelp:
+            if (left) HelpClick();
+            break;
+        case gsOptions:
+            if (left) OptionsClick();
+            break;
+        case gsHighScores:
+            if (left) HighScoresClick();
+            break;
+        case gsExitConfirm:
+            if (left) ExitConfirmClick();
+            break;
+        case gsExitPromo:
+            // The promo buttons' clicks land with the promo screen's buttons.
+            break;
+        case gsGameOver:
+            if ((left && FScore > HighScores[9].Score) || FScore >= DefaultHighScores[9].Score) {
+                GameOverClick();
+            } else if (!Timer1.Enabled()) {
+                HostWindow.Delay(200);
+                SetScreen(gsMainMenu);
+            }
+            break;
+        case gsAdvert: EndAdvertEarly(); break;
+        case gsSplash:
+        case gsNone: break;
+    }
+}
 
 void TMainForm::DXDrawMouseUp(TMouseButton, TShiftState, int, int) { FireHeld = false; }
 
-void TMainForm::FormKeyDown(uint16_t key, TShiftState shift) {
-    if (key == 13 && shift.Alt) GameFullScreenClick();
+void TMainForm::MainMenuClick() {
+    const int x = MouseX, y = MouseY;
+    if (kMenuStart.Contains(x, y))
+        SetScreen(gsGame);
+    else if (kMenuHelp.Contains(x, y))
+        SetScreen(gsHelp);
+    else if (kMenuOptions.Contains(x, y))
+        SetScreen(gsOptions);
+    else if (kMenuHighScores.Contains(x, y))
+        SetScreen(gsHighScores);
+    else if (kMenuMoreGames.Contains(x, y))
+        OpenFileIfExists("moregames.url");
+    else if (kMenuExit.Contains(x, y))
+        SetScreen(gsExitConfirm);
+    else
+        return;
+    PlaySound("button_down");
 }
 
-void TMainForm::FormKeyPress(unsigned char) {}
+void TMainForm::MainExitClick() {
+    if (kMainExitYes.Contains(MouseX, MouseY)) {
+        GameMainExitClick();
+        SetScreen(gsMainMenu);
+    } else if (kMainExitNo.Contains(MouseX, MouseY)) {
+        GameMainExitClick();
+    } else {
+        return;
+    }
+    PlaySound("button_down");
+}
+
+void TMainForm::HelpClick() {
+    if (kHelpUpClick.Contains(MouseX, MouseY)) {
+        if (HelpPage <= 1) return;  // paging stops at the first page, silently
+        --HelpPage;
+        SetScreen(gsHelp);
+    } else if (kHelpBack.Contains(MouseX, MouseY)) {
+        SetScreen(gsMainMenu);
+    } else if (kHelpDownClick.Contains(MouseX, MouseY)) {
+        if (HelpPage >= 4) return;
+        ++HelpPage;
+        SetScreen(gsHelp);
+    } else {
+        return;
+    }
+    PlaySound("button_down");
+}
+
+void TMainForm::OptionsClick() {
+    if (!Edit1.Text.empty()) GamegoEdit.Checked = false;
+    const int x = MouseX, y = MouseY;
+    // Each choice acts only when it changes the state.
+    if (kOptionsWindowMode.Contains(x, y) && GameFullScreen.Checked) {
+        GameFullScreenClick();
+        PlaySound("button_down");
+    }
+    if (kOptionsFullScreen.Contains(x, y) && !GameFullScreen.Checked) {
+        GameFullScreenClick();
+        PlaySound("button_down");
+    }
+    if (kOptionsMusicOn.Contains(x, y) && !GameMusic.Checked) {
+        GameMusicClick();
+        PlaySound("button_down");
+        PlayMusic("1");
+    }
+    if (kOptionsMusicOff.Contains(x, y) && GameMusic.Checked) {
+        GameMusicClick();
+        PlaySound("button_down");
+        StopMusic();
+    }
+    // The click sound obeys the new state: heard when sound comes on, not when it goes off.
+    if (kOptionsSoundOn.Contains(x, y) && !GameSound.Checked) {
+        GameSoundClick();
+        PlaySound("button_down");
+    }
+    if (kOptionsSoundOff.Contains(x, y) && GameSound.Checked) {
+        GameSoundClick();
+        PlaySound("button_down");
+    }
+    if (kOptionsTextField.Contains(x, y)) {
+        GamegoEditClick();
+        PlaySound("button_down");
+    }
+    if (kOptionsBack.Contains(x, y)) {
+        SetScreen(gsMainMenu);
+        PlaySound("button_down");
+    }
+}
+
+void TMainForm::HighScoresClick() {
+    const int x = MouseX, y = MouseY;
+    if (!GameClearHighScore.Checked) {
+        if (kHighScoreClear.Contains(x, y)) {
+            GameClearHighScoreClick();
+        } else if (kHighScoreBack.Contains(x, y)) {
+            SetScreen(gsMainMenu);
+        } else if (kHighScoreView.Contains(x, y)) {
+            GoWeb(OnlineScoreTableUrl());
+        } else {
+            return;
+        }
+    } else if (kClearYes.Contains(x, y)) {
+        ResetHighScores();
+        GameClearHighScoreClick();
+    } else if (kClearNo.Contains(x, y)) {
+        GameClearHighScoreClick();
+    } else {
+        return;
+    }
+    PlaySound("button_down");
+}
+
+void TMainForm::ExitConfirmClick() {
+    const bool yes = kExitYes.Contains(MouseX, MouseY), no = kExitNo.Contains(MouseX, MouseY);
+    if (!yes && !no) return;
+    PlaySound("button_down");  // before the action here: the answer may end the program
+    if (no) {
+        SetScreen(gsMainMenu);
+    } else if (ExitAdvertConfigured()) {
+        ShowAdvert(TAdKind::akExit);
+    } else if (FShareScreen->FEnabled) {
+        SetScreen(gsExitPromo);
+    } else {
+        FShareScreen->FCountdown = 0;
+        Close();
+    }
+}
+
+void TMainForm::GameOverClick() {
+    // The name field and the send mark answer only once the name panel is up.
+    if (!GameEnterName.Checked) return;
+    if (!Edit2.Text.empty()) GamegoEdit.Checked = false;
+    if (kNameField.Contains(MouseX, MouseY)) {
+        GamegoEditClick();
+        PlaySound("button_down");
+    } else if (kSendMark.Contains(MouseX, MouseY)) {
+        GameSendResultClick();
+        PlaySound("button_down");
+    }
+}
+
+void TMainForm::FormKeyDown(uint16_t key, TShiftState shift) {
+    // The rows of a screen are tested in order, each against the state the earlier ones left.
+    switch (FScreen) {
+        case gsMainMenu:
+            if (key == kKeyEsc) SetScreen(gsExitConfirm);
+            break;
+        case gsGame:
+            if (key == kKeyP && !GameMainExit.Checked && !LevelIntro) GamePauseClick();
+            if (key == kKeyEsc && !GamePause.Checked && !LevelIntro) GameMainExitClick();
+            break;
+        case gsHelp:
+        case gsExitConfirm:
+            if (key == kKeyEsc) SetScreen(gsMainMenu);
+            break;
+        case gsOptions:
+            if (key == kKeyEsc) SetScreen(gsMainMenu);
+            if (key == kKeyBackspace && GamegoEdit.Checked && !Edit1.Text.empty()) Edit1.Text.pop_back();
+            break;
+        case gsHighScores:
+            if (key == kKeyEsc && !GameClearHighScore.Checked) SetScreen(gsMainMenu);
+            break;
+        case gsGameOver: {
+            const bool qualifies = FScore > HighScores[9].Score;
+            if ((key == kKeyEsc || key == kKeyEnter) && !qualifies && !Timer1.Enabled()) {
+                HostWindow.Delay(200);
+                SetScreen(gsMainMenu);
+            }
+            if (key == kKeyBackspace && GamegoEdit.Checked && !Edit2.Text.empty()) Edit2.Text.pop_back();
+            if (key == kKeyEnter && !shift.Alt && !FPlayerName.empty() && qualifies) {
+                InsertHighScore();
+                if (GameSendResult.Checked) SubmitScore();
+                SetScreen(gsHighScores);
+            }
+            break;
+        }
+        case gsAdvert: EndAdvertEarly(); break;
+        default: break;
+    }
+    if (key == kKeyEnter && shift.Alt) GameFullScreenClick();
+}
+
+void TMainForm::FormKeyPress(unsigned char key) {
+    if (!GamegoEdit.Checked) return;
+    TEdit* field = FScreen == gsOptions ? &Edit1 : FScreen == gsGameOver ? &Edit2 : nullptr;
+    if (!field || field->Text.size() >= kFieldLength) return;
+    if (const unsigned char c = FieldCharacter(key)) field->Text += static_cast<char>(c);
+}
 
 }  // namespace grostan
