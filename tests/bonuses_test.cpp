@@ -11,13 +11,7 @@
 namespace grostan {
 namespace {
 
-uint32_t SeedWhere(const std::function<bool(PascalRandom&)>& wanted) {
-    for (uint32_t seed = 1;; ++seed) {
-        PascalRandom r;
-        r.RandSeed = seed;
-        if (wanted(r)) return seed;
-    }
-}
+using test::SeedWhere;
 
 class AirStrike : public test::Gameplay {
 protected:

@@ -10,14 +10,7 @@
 namespace grostan {
 namespace {
 
-// The first seed from which the draws satisfy the predicate.
-uint32_t SeedWhere(const std::function<bool(PascalRandom&)>& wanted) {
-    for (uint32_t seed = 1;; ++seed) {
-        PascalRandom r;
-        r.RandSeed = seed;
-        if (wanted(r)) return seed;
-    }
-}
+using test::SeedWhere;
 
 class Enemies : public test::Gameplay {
 protected:

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -14,6 +15,15 @@
 #include "test_support.h"
 
 namespace grostan::test {
+
+// The first seed from which the generator's draws satisfy the predicate.
+inline uint32_t SeedWhere(const std::function<bool(PascalRandom&)>& wanted) {
+    for (uint32_t seed = 1;; ++seed) {
+        PascalRandom r;
+        r.RandSeed = seed;
+        if (wanted(r)) return seed;
+    }
+}
 
 struct PictureSize {
     int w, h;       // whole picture
