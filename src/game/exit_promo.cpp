@@ -1,6 +1,7 @@
 // The form's side of the exit promo screen.
 
 #include "game/main_form.h"
+#include "platform/canvas.h"
 
 namespace grostan {
 
@@ -14,8 +15,16 @@ void TMainForm::EnterExitPromo() {
     }
 }
 
-// The promo screen's drawing lands with its description reader.
-void TMainForm::ExitPromoFrame() {}
+// No sprite pass and no fill: the background covers the whole surface.
+void TMainForm::ExitPromoFrame() {
+    if (Closing) return;
+    TCanvas canvas(DXDraw.GetSurface(), HostWindow);
+    canvas.Font.Color = FShareScreen->FTextColor;
+    canvas.Font.Name = "Verdana";
+    canvas.Font.Size = FShareScreen->FFontSize;
+    FShareScreen->UpdateHover();
+    FShareScreen->DrawScreen(canvas);
+}
 
 void TMainForm::sharetimerTimer() {
     if (FShareScreen->FCountdown > 0) --FShareScreen->FCountdown;

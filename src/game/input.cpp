@@ -140,7 +140,7 @@ void TMainForm::DXDrawMouseDown(TMouseButton button, TShiftState, int x, int y) 
             if (left) ExitConfirmClick();
             break;
         case gsExitPromo:
-            // The promo buttons' clicks land with the promo screen's buttons.
+            if (left) FShareScreen->ClickHovered();
             break;
         case gsGameOver:
             if ((left && FScore > HighScores[9].Score) || FScore >= DefaultHighScores[9].Score) {

@@ -1,6 +1,7 @@
 #include "platform/headless_host.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace grostan {
 
@@ -14,6 +15,11 @@ bool HeadlessHost::PollEvent(HostEvent& event) {
     if (queue_.empty() || queue_.front().at > now_) return false;
     event = queue_.front().event;
     queue_.pop_front();
+    if (event.type == HostEvent::Type::MouseMove || event.type == HostEvent::Type::MouseDown ||
+        event.type == HostEvent::Type::MouseUp) {
+        pointerX = event.x;
+        pointerY = event.y;
+    }
     return true;
 }
 
@@ -21,6 +27,26 @@ void HeadlessHost::WaitEvent(uint64_t timeoutMs) {
     uint64_t until = now_ + std::max<uint64_t>(timeoutMs, 1);
     if (!queue_.empty()) until = std::min(until, std::max(queue_.front().at, now_ + 1));
     now_ = until;
+}
+
+bool HeadlessHost::PointerPosition(int& x, int& y) const {
+    if (!pointerKnown) return false;
+    x = pointerX;
+    y = pointerY;
+    return true;
+}
+
+TextSize HeadlessHost::MeasureText(const std::string& cp1251, const std::string&, int pointSize) {
+    return {static_cast<int>(std::lround(0.6 * pointSize * static_cast<double>(cp1251.size()))),
+            static_cast<int>(std::lround(1.2 * pointSize))};
+}
+
+void HeadlessHost::DrawText(Surface& surface, int x, int y, const std::string& cp1251, const std::string& fontName,
+                            int pointSize, uint32_t color) {
+    texts.push_back({x, y, cp1251, fontName, pointSize, color, now_});
+    const TextSize size = MeasureText(cp1251, fontName, pointSize);
+    surface.FillRect({x, y, x + size.width, y + size.height}, Rgb565(static_cast<uint8_t>(color), static_cast<uint8_t>(color >> 8),
+                                 static_cast<uint8_t>(color >> 16)));
 }
 
 bool HeadlessHost::InitializeDisplay(bool full) {

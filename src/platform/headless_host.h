@@ -29,10 +29,17 @@ public:
     WindowPlacement Placement() const override { return placement; }
     void SetPlacement(const WindowPlacement& p) override { placement = p; }
     void SetArrowCursor(bool arrow) override { arrowCursor = arrow; }
+    bool PointerPosition(int& x, int& y) const override;
 
     bool InitializeDisplay(bool fullScreen) override;
     void FinalizeDisplay() override { displayUp = false; }
     void Present(const Surface&) override { ++presented; }
+
+    // Text metrics that tests can compute: 0.6 of the size per character,
+    // 1.2 of the size high. Drawing fills the text's box with its colour.
+    TextSize MeasureText(const std::string& cp1251, const std::string& fontName, int pointSize) override;
+    void DrawText(Surface& surface, int x, int y, const std::string& cp1251, const std::string& fontName,
+                  int pointSize, uint32_t color) override;
 
     void ShowMessage(const std::string& cp1251) override { messages.push_back(cp1251); }
     void ShowFatalError(const std::string& utf8) override { messages.push_back(utf8); }
@@ -49,6 +56,17 @@ public:
     int presented = 0;
     WindowPlacement placement;
     std::vector<std::string> messages;
+    // The pointer follows the mouse events delivered; tests may also move it.
+    int pointerX = 0, pointerY = 0;
+    bool pointerKnown = true;
+    struct DrawnText {
+        int x, y;
+        std::string text, fontName;
+        int pointSize;
+        uint32_t color;
+        uint64_t atMs;
+    };
+    std::vector<DrawnText> texts;
 
 private:
     struct Scheduled {

@@ -22,6 +22,12 @@ struct TShiftState {
     bool Left = false, Right = false, Middle = false;  // buttons held
 };
 
+// Size of a line of text in pixels, as the canvas measures it.
+struct TextSize {
+    int width = 0;
+    int height = 0;
+};
+
 enum class TWindowState : uint8_t { wsNormal, wsMinimized, wsMaximized };
 
 struct WindowPlacement {
@@ -59,11 +65,21 @@ public:
     virtual WindowPlacement Placement() const = 0;
     virtual void SetPlacement(const WindowPlacement& placement) = 0;
     virtual void SetArrowCursor(bool arrow) = 0;  // false: no system pointer over the surface
+    // Where the pointer is now, in surface pixels (outside the surface too);
+    // false when the host cannot tell.
+    virtual bool PointerPosition(int& x, int& y) const = 0;
 
     // The display: window or full screen; false when the mode cannot be set.
     virtual bool InitializeDisplay(bool fullScreen) = 0;
     virtual void FinalizeDisplay() = 0;
     virtual void Present(const Surface& surface) = 0;
+
+    // Canvas text: one line, no background; the top-left corner of its box at
+    // (x, y). Sizes are in points; the colour has red in the low byte, then
+    // green, then blue.
+    virtual TextSize MeasureText(const std::string& cp1251, const std::string& fontName, int pointSize) = 0;
+    virtual void DrawText(Surface& surface, int x, int y, const std::string& cp1251, const std::string& fontName,
+                          int pointSize, uint32_t color) = 0;
 
     // Dialogs.
     virtual void ShowMessage(const std::string& cp1251) = 0;              // information dialog, OK button

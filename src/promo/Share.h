@@ -1,19 +1,90 @@
 #pragma once
-// The exit promo screen, described by "wdata/config.ini". Until its reader
-// lands the screen is never enabled: quitting closes the game directly,
-// exactly as when the description file is missing.
+// The exit promo screen: a background picture, picture buttons that open
+// files with the desktop, an exit button held disabled while a countdown
+// runs, and the seconds left. Everything comes from "wdata/config.ini", read
+// once at start-up; without a valid description the screen is never shown.
+// It draws straight onto the surface, without sprites.
 
 #include <cstdint>
+#include <initializer_list>
+#include <istream>
+#include <memory>
+#include <string>
+
+#include "platform/canvas.h"
+#include "platform/picture.h"
 
 namespace grostan {
+
+inline const char* const kPromoFile = "wdata/config.ini";
+inline const char* const kExitTarget = "exit";
+
+// Where one picture of a button goes, as a line of the description gives it.
+struct TPlacement {
+    int32_t X = 0, Y = 0, Width = 0, Height = 0;
+};
+
+// A picture button of the promo screen (not a platform push button).
+class TButton {
+public:
+    bool FHover = false;
+    bool FEnabled = true;
+    std::unique_ptr<TButton> FNext;
+    int32_t FHoverX = 0, FHoverY = 0, FHoverWidth = 0, FHoverHeight = 0;  // the size is kept, never used
+    int32_t FX = 0, FY = 0;
+    int32_t FHeight = 0, FWidth = 0;
+    int32_t FOffX = 0, FOffY = 0, FOffWidth = 0, FOffHeight = 0;  // the size is kept, never used
+    std::string FTarget;
+    std::string FHoverPicture;
+    std::string FPicture;
+    std::string FOffPicture;
+    // Every state's picture is read once with the description; drawing the
+    // kept picture gives what reading the file again at each frame would.
+    TPicture FImage, FHoverImage, FOffImage;
+
+    bool IsExit() const { return FTarget == kExitTarget; }
+    // False when one of the files is not a picture we can read.
+    bool LoadPictures();
+    // The pointer inside the hot rectangle, its far edges included.
+    void CheckHover();
+    void DrawButton(Surface& surface) const;
+    // The exit button asks the window to close even while it is disabled:
+    // the close request itself refuses during the countdown.
+    void Click() const;
+};
 
 class TShareScreen {
 public:
     bool FEnabled = true;
     int32_t FButtonCount = 0;
-    int32_t FCountdown = 0;
+    std::unique_ptr<TButton> FButtons;  // in file order; the last is the exit button
+    std::string FBackgroundFile;
+    int32_t FCountdown = 0;  // tenths of a second before the exit button is enabled
+    bool FFixedFontSize = false;
+    int32_t FFontSize = 0;  // points
+    TPicture FBackground;
+    int32_t FCountdownX = 0, FCountdownY = 0;  // centre of the seconds
+    uint32_t FTextColor = 0;  // red in the low byte, then green, then blue
 
     void ReadPromoFile();
+    void AddButton(const TPlacement& hover, const TPlacement& normal, const TPlacement& off, const std::string& target,
+                   const std::string& hoverPicture, const std::string& picture, const std::string& offPicture);
+    void UpdateHover();
+    void DrawScreen(TCanvas& canvas);
+    void DrawCountdown(TCanvas& canvas);
+    // A left press on the screen: every button under the pointer is clicked.
+    void ClickHovered() const;
+
+private:
+    // One line of as many numbers as `values` points to; nothing is stored
+    // once the screen is disabled or the file has ended.
+    void ReadNumbers(std::initializer_list<int32_t*> values);
+    std::string ReadText();
+    // A text line naming a picture or target file that must exist.
+    std::string ReadFileName();
+    bool ReadLine(std::string& line);
+
+    std::istream* input_ = nullptr;  // the description while it is read
 };
 
 }  // namespace grostan

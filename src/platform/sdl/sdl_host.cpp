@@ -1,8 +1,12 @@
 #include "platform/sdl/sdl_host.h"
 
 #include <SDL.h>
+#include <SDL_ttf.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <map>
 #include <stdexcept>
 #include <string>
 
@@ -62,6 +66,8 @@ public:
     }
 
     ~SdlHost() override {
+        for (auto& [size, font] : fonts_) TTF_CloseFont(font);
+        if (ttfStarted_) TTF_Quit();
         if (texture_) SDL_DestroyTexture(texture_);
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) SDL_DestroyWindow(window_);
@@ -126,6 +132,25 @@ public:
 
     void SetArrowCursor(bool arrow) override { SDL_ShowCursor(arrow ? SDL_ENABLE : SDL_DISABLE); }
 
+    bool PointerPosition(int& x, int& y) const override {
+        int wx = 0, wy = 0;
+        if (SDL_GetMouseFocus() == window_) {
+            SDL_GetMouseState(&wx, &wy);
+        } else {
+            // Outside the window: the desktop position made relative to the window.
+            int gx = 0, gy = 0, left = 0, top = 0;
+            SDL_GetGlobalMouseState(&gx, &gy);
+            SDL_GetWindowPosition(window_, &left, &top);
+            wx = gx - left;
+            wy = gy - top;
+        }
+        float lx = 0, ly = 0;
+        SDL_RenderWindowToLogical(renderer_, wx, wy, &lx, &ly);
+        x = static_cast<int>(std::floor(lx));
+        y = static_cast<int>(std::floor(ly));
+        return true;
+    }
+
     bool InitializeDisplay(bool fullScreen) override {
         // Full screen keeps the desktop's mode and scales the 800 x 600 picture into it.
         if (SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return false;
@@ -144,6 +169,28 @@ public:
         SDL_RenderPresent(renderer_);
     }
 
+    TextSize MeasureText(const std::string& cp1251, const std::string& fontName, int pointSize) override {
+        TextSize size;
+        TTF_Font* font = Font(fontName, pointSize);
+        if (font) TTF_SizeUTF8(font, Cp1251ToUtf8(cp1251).c_str(), &size.width, &size.height);
+        return size;
+    }
+
+    void DrawText(Surface& surface, int x, int y, const std::string& cp1251, const std::string& fontName,
+                  int pointSize, uint32_t color) override {
+        TTF_Font* font = Font(fontName, pointSize);
+        if (!font || cp1251.empty()) return;
+        const SDL_Color ink{static_cast<uint8_t>(color), static_cast<uint8_t>(color >> 8),
+                            static_cast<uint8_t>(color >> 16), 255};
+        SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, Cp1251ToUtf8(cp1251).c_str(), ink);
+        if (!glyphs) return;
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(glyphs);
+        if (!argb) return;
+        BlendOnto(surface, *argb, x, y, ink);
+        SDL_FreeSurface(argb);
+    }
+
     void ShowMessage(const std::string& cp1251) override {
         const std::string title = Cp1251ToUtf8("\xC3\xF0\xEE\xF1\xF2\xE0\xED");
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), Cp1251ToUtf8(cp1251).c_str(), window_);
@@ -157,6 +204,39 @@ public:
     std::unique_ptr<AudioOutput> OpenAudio(Mixer& mixer) override { return OpenSdlAudio(mixer); }
 
 private:
+    // Debian's DejaVu Sans stands in for every font the game names ("Verdana").
+    // Sizes are points on a 96-dpi screen, as the original canvas had them.
+    TTF_Font* Font(const std::string& /*fontName*/, int pointSize) {
+        pointSize = std::clamp(pointSize, 1, 400);
+        if (const auto found = fonts_.find(pointSize); found != fonts_.end()) return found->second;
+        if (!ttfStarted_) {
+            if (TTF_Init() != 0) return nullptr;
+            ttfStarted_ = true;
+        }
+        TTF_Font* font = TTF_OpenFontDPI("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", pointSize, 96, 96);
+        if (font) fonts_[pointSize] = font;
+        return font;
+    }
+
+    // Glyph coverage (alpha) mixes the ink into our 16-bit pixels.
+    static void BlendOnto(Surface& dest, const SDL_Surface& argb, int x, int y, SDL_Color ink) {
+        const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+        const int x1 = std::min(x + argb.w, dest.Width()), y1 = std::min(y + argb.h, dest.Height());
+        for (int py = y0; py < y1; ++py) {
+            const auto* src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb.pixels) +
+                                                                static_cast<size_t>(py - y) * argb.pitch);
+            uint16_t* out = dest.Pixels() + static_cast<size_t>(py) * dest.Width();
+            for (int px = x0; px < x1; ++px) {
+                const uint32_t a = src[px - x] >> 24;
+                if (a == 0) continue;
+                const uint16_t d = out[px];
+                const uint32_t dr = ((d >> 11) & 31) * 255 / 31, dg = ((d >> 5) & 63) * 255 / 63, db = (d & 31) * 255 / 31;
+                const auto mix = [a](uint32_t s, uint32_t b) { return static_cast<uint8_t>((s * a + b * (255 - a) + 127) / 255); };
+                out[px] = Rgb565(mix(ink.r, dr), mix(ink.g, dg), mix(ink.b, db));
+            }
+        }
+    }
+
     void ApplyPlacement() {
         SDL_SetWindowSize(window_, placement_.width, placement_.height);
         SDL_SetWindowPosition(window_, placement_.x, placement_.y);
@@ -258,6 +338,8 @@ private:
     bool havePlacement_ = false;
     WindowPlacement placement_;
     std::vector<HostEvent> pending_;
+    std::map<int, TTF_Font*> fonts_;  // by point size
+    bool ttfStarted_ = false;
 };
 
 }  // namespace
