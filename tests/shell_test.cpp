@@ -50,6 +50,7 @@ TEST(Startup, SplashDrawsItsPictureAndGivesWayToTheMenuAfterTenSeconds) {
 
 TEST(Startup, TenMinutesOfFramesRunAtThirtyMillisecondsEach) {
     HeadlessGame g;
+    g.form.DXDraw.GetSurface().SetDrawing(false);  // the frames' logic only
     const int before = g.host.presented;
     g.Run(10 * 60 * 1000);
     EXPECT_NEAR(g.host.presented - before, 20000, 2);

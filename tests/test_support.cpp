@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <set>
+
 #include "game/asset_names.h"
 
 namespace grostan::test {
@@ -34,7 +36,13 @@ GameFolder::GameFolder(bool writeGraphics, bool writeSounds) {
     std::filesystem::create_directories(dir_ / "Music");
     if (writeGraphics) {
         std::vector<GraphicItem> pictures;
-        for (const auto& name : assets::RequiredPictureNames()) pictures.push_back(SolidPicture(name, 8, 8, 0x1234));
+        // Backgrounds are tiled over the whole surface: a few large tiles, not thousands of small ones.
+        const std::set<std::string> backgrounds{"Splash Screen", "menu", "fon_all", "SceneExit", "bgGameOver",
+                                                "Scene1", "Scene2", "Scene3", "Scene4"};
+        for (const auto& name : assets::RequiredPictureNames()) {
+            const bool large = backgrounds.count(name) > 0;
+            pictures.push_back(SolidPicture(name, large ? 200 : 8, large ? 150 : 8, 0x1234));
+        }
         WriteGraphicFile((dir_ / "Data/Graphic.dxg").string(), pictures);
     }
     if (writeSounds) {

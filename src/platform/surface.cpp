@@ -7,9 +7,12 @@ namespace grostan {
 Surface::Surface(int width, int height)
     : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height, 0) {}
 
-void Surface::Fill(uint16_t raw) { std::fill(pixels_.begin(), pixels_.end(), raw); }
+void Surface::Fill(uint16_t raw) {
+    if (drawing_) std::fill(pixels_.begin(), pixels_.end(), raw);
+}
 
 void Surface::FillRect(const TRect& r, uint16_t raw) {
+    if (!drawing_) return;
     const int l = std::max(r.Left, 0), t = std::max(r.Top, 0);
     const int rr = std::min(r.Right, width_), b = std::min(r.Bottom, height_);
     for (int y = t; y < b; ++y)
@@ -17,6 +20,7 @@ void Surface::FillRect(const TRect& r, uint16_t raw) {
 }
 
 void Surface::DrawKeyed(const PixelBlock& src, const TRect& cell, int x, int y, uint16_t key) {
+    if (!drawing_) return;
     const int x0 = std::max(x, 0), y0 = std::max(y, 0);
     const int x1 = std::min(x + cell.Width(), width_), y1 = std::min(y + cell.Height(), height_);
     for (int dy = y0; dy < y1; ++dy) {
@@ -28,6 +32,7 @@ void Surface::DrawKeyed(const PixelBlock& src, const TRect& cell, int x, int y, 
 }
 
 void Surface::StretchKeyed(const PixelBlock& src, const TRect& cell, const TRect& dest, uint16_t key) {
+    if (!drawing_) return;
     const int dw = dest.Width(), dh = dest.Height();
     if (dw <= 0 || dh <= 0 || cell.Width() <= 0 || cell.Height() <= 0) return;
     if (dw == cell.Width() && dh == cell.Height()) {
@@ -53,6 +58,7 @@ void Surface::StretchKeyed(const PixelBlock& src, const TRect& cell, const TRect
 }
 
 void Surface::CopyBlock(const PixelBlock& src, int x, int y) {
+    if (!drawing_) return;
     const int x0 = std::max(x, 0), y0 = std::max(y, 0);
     const int x1 = std::min(x + src.width, width_), y1 = std::min(y + src.height, height_);
     for (int dy = y0; dy < y1; ++dy)

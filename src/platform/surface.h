@@ -41,6 +41,11 @@ public:
     uint16_t* Pixels() { return pixels_.data(); }
     uint16_t PixelAt(int x, int y) const { return pixels_[static_cast<size_t>(y) * width_ + x]; }
 
+    // Off: every drawing call returns at once. Tests that run long stretches
+    // of game time switch drawing off; everything else still runs.
+    void SetDrawing(bool on) { drawing_ = on; }
+    bool Drawing() const { return drawing_; }
+
     // Fill with a raw 16-bit colour value (the game fills with 0 and 255).
     void Fill(uint16_t raw);
     void FillRect(const TRect& r, uint16_t raw);
@@ -56,6 +61,7 @@ private:
     int width_;
     int height_;
     std::vector<uint16_t> pixels_;
+    bool drawing_ = true;
 };
 
 }  // namespace grostan
