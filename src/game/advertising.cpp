@@ -1,24 +1,405 @@
-// Advertising. The library binding and the advertisement screen land later;
-// until then advertising is off, as it is when "game1.ini" is missing.
+// Advertising: the "game1.ini" settings, binding the library, the three
+// triggers, impression reports and the advertisement screen.
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+#include <vector>
+
+#include "game/layout.h"
 #include "game/main_form.h"
+#include "libs/Vomark.h"
+#include "platform/picture.h"
+#include "platform/rounding.h"
 
 namespace grostan {
+namespace {
 
-void TMainForm::ReadAdSettings() { AdsEnabled = false; }
-void TMainForm::BindAdvertising() {}
-void TMainForm::SplashAdvertisingStep() {}
-bool TMainForm::StartAdvertConfigured() const { return false; }
-bool TMainForm::LevelAdvertConfigured() const { return false; }
-bool TMainForm::ExitAdvertConfigured() const { return false; }
-void TMainForm::LevelEndWithAdvertising() {}
-void TMainForm::ShowAdvert(TAdKind) {}
-void TMainForm::LeaveAdvert() { HostWindow.SetArrowCursor(false); }
-// The advertisement screen lands later; until then there is nothing to end early.
-void TMainForm::EndAdvertEarly() {}
-void TMainForm::AdvertFrame() {}
-void TMainForm::WaitGraphicsTimerTimer() {}
-void TMainForm::ReklamaTimerTimer() {}
-void TMainForm::TimerShowReklamaTimer() {}
+std::string TrimLeft(const std::string& s) {
+    const size_t first = s.find_first_not_of(" \t");
+    return first == std::string::npos ? std::string() : s.substr(first);
+}
+
+// Optional sign and decimal digits, within 32 bits; anything else is invalid.
+bool ParseInt32(const std::string& text, int32_t& value) {
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    if (begin != end && *begin == '+') ++begin;
+    if (begin == end || *begin == '+' || (*begin == '-' && text[0] == '+')) return false;
+    const auto [stop, ec] = std::from_chars(begin, end, value);
+    return ec == std::errc() && stop == end;
+}
+
+// The 20-line reader. Once advertising is off nothing more is read, so the
+// rest of the file does not matter.
+class AdIniReader {
+public:
+    AdIniReader(const std::string& content, bool& enabled) : enabled_(enabled) {
+        std::istringstream in(content);
+        std::string line;
+        while (std::getline(in, line)) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            lines_.push_back(line);
+        }
+    }
+
+    // `count` integers separated by exactly one blank; text after the last is ignored.
+    std::vector<int32_t> ReadIniInts(int count) {
+        std::vector<int32_t> values(static_cast<size_t>(count), 0);
+        if (!Usable()) return values;
+        std::string rest = TrimLeft(lines_[next_++]);
+        if (rest.empty()) {
+            enabled_ = false;
+            return values;
+        }
+        for (int32_t& value : values) {
+            const size_t blank = rest.find(' ');
+            const std::string number = rest.substr(0, blank);
+            rest = blank == std::string::npos ? std::string() : rest.substr(blank + 1);
+            if (!ParseInt32(number, value)) {
+                value = 0;
+                enabled_ = false;
+            }
+        }
+        return values;
+    }
+
+    int32_t ReadIniInt() { return ReadIniInts(1)[0]; }
+
+    // A number with '.' as the separator; the rest of the line is ignored.
+    // A line that does not start with a number reads as 0.
+    double ReadIniReal() {
+        if (!enabled_ || next_ >= lines_.size()) return 0;
+        const std::string text = TrimLeft(lines_[next_++]);
+        const char* begin = text.data();
+        const char* end = begin + text.size();
+        if (begin != end && *begin == '+') ++begin;
+        double value = 0;
+        const auto [stop, ec] = std::from_chars(begin, end, value, std::chars_format::fixed);
+        if (ec != std::errc() || !std::isfinite(value)) return 0;
+        return value;
+    }
+
+    std::string ReadIniText() {
+        if (!Usable()) return {};
+        return TrimLeft(lines_[next_++]);
+    }
+
+private:
+    // Switches advertising off when the file has ended.
+    bool Usable() {
+        if (enabled_ && next_ >= lines_.size()) enabled_ = false;
+        return enabled_;
+    }
+
+    bool& enabled_;
+    std::vector<std::string> lines_;
+    size_t next_ = 0;
+};
+
+// A showing time above 0 or exactly -1 (until dismissed) asks for the advertisement.
+bool KindConfigured(int32_t seconds) { return seconds > 0 || seconds == -1; }
+
+bool LooksLikeJpeg(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char head[2] = {0, 0};
+    return in.read(reinterpret_cast<char*>(head), 2) && head[0] == 0xFF && head[1] == 0xD8;
+}
+
+// Written aside and renamed over, so a reader never sees half a picture.
+void ReplaceFile(const std::string& path, const void* data, int32_t size) {
+    if (path.empty()) return;
+    const std::string temp = path + ".tmp";
+    bool written = false;
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        written = out && out.write(static_cast<const char*>(data), size) && out.flush();
+    }
+    std::error_code ec;
+    if (written) std::filesystem::rename(temp, path, ec);
+    if (!written || ec) std::filesystem::remove(temp, ec);
+}
+
+}  // namespace
+
+void TMainForm::ReadAdSettings() {
+    std::ifstream in(kAdSettingsFile, std::ios::binary);
+    if (!in) {
+        AdsEnabled = false;
+        return;
+    }
+    std::ostringstream content;
+    content << in.rdbuf();
+    AdsEnabled = true;
+    AdIniReader ini(content.str(), AdsEnabled);
+    TVomarkParams& p = FAdParams;
+    p.WaitSeconds = ini.ReadIniInt();
+    p.StartSeconds = ini.ReadIniInt();
+    p.LevelSeconds = ini.ReadIniInt();
+    p.LevelRate = ini.ReadIniReal();
+    p.ExitSeconds = ini.ReadIniInt();
+    p.ReportsPerSecond = ini.ReadIniInt();
+    // c_str() gives these texts the terminating zero the library reads them by.
+    p.InitParam1 = ini.ReadIniText();
+    p.InitParam2 = ini.ReadIniText();
+    p.StartZone = ini.ReadIniText();
+    p.LevelZone = ini.ReadIniText();
+    p.ExitZone = ini.ReadIniText();
+    p.StartImpression = ini.ReadIniText();
+    p.LevelImpression = ini.ReadIniText();
+    p.ExitImpression = ini.ReadIniText();
+    p.PictureFile = ini.ReadIniText();
+    p.BackgroundFile = ini.ReadIniText();
+    p.BorderWidth = ini.ReadIniInt();
+    const std::vector<int32_t> colour = ini.ReadIniInts(3);
+    p.BorderRed = colour[0];
+    p.BorderGreen = colour[1];
+    p.BorderBlue = colour[2];
+    const std::vector<int32_t> area = ini.ReadIniInts(2);
+    p.AreaWidth = area[0];
+    p.AreaHeight = area[1];
+    const std::vector<int32_t> centre = ini.ReadIniInts(2);
+    p.AreaCenterX = centre[0];
+    p.AreaCenterY = centre[1];
+    if (p.WaitSeconds == 0) AdsEnabled = false;
+}
+
+void TMainForm::BindAdvertising() {
+    if (!Vomark::DLLinitializeVomark(FAdParams.InitParam1.c_str(), FAdParams.InitParam2.c_str())) {
+        AdsEnabled = false;
+    } else if ((AdService = Vomark::DLLgetVomarkService()) == nullptr) {
+        AdsEnabled = false;
+    } else {
+        Vomark::DLLsetPreDownloadFunction(&TMainForm::OnPreDownload);
+        Vomark::DLLsetDownloadCompleteFunction(&TMainForm::OnDownloadComplete);
+    }
+    // No reports at all for a rate of 0 or below (and, by rounding, above 2000 a second).
+    const int32_t perSecond = FAdParams.ReportsPerSecond;
+    ReklamaTimer.SetInterval(perSecond > 0 ? static_cast<uint32_t>(RoundHalfEven(1000.0 / perSecond)) : 0);
+}
+
+bool TMainForm::OnPreDownload(const char* zone) {
+    if (MainForm == nullptr) return false;
+    const bool ok = zone != nullptr && *zone != '\0';
+    MainForm->PreDownloadResult = ok ? 1 : -1;
+    return ok;
+}
+
+bool TMainForm::OnDownloadComplete(const char* zone, const char* name, const void* data, int32_t size) {
+    if (MainForm == nullptr) return false;
+    if (zone == nullptr || *zone == '\0' || name == nullptr || *name == '\0' || data == nullptr || size <= 0) {
+        MainForm->DownloadResult = -1;
+        return false;
+    }
+    // A file that cannot be written shows up as an unreadable picture later.
+    ReplaceFile(MainForm->FAdParams.PictureFile, data, size);
+    MainForm->DownloadResult = 1;
+    return true;
+}
+
+bool TMainForm::StartAdvertConfigured() const { return AdsEnabled && KindConfigured(FAdParams.StartSeconds); }
+bool TMainForm::ExitAdvertConfigured() const { return AdsEnabled && KindConfigured(FAdParams.ExitSeconds); }
+bool TMainForm::LevelAdvertConfigured() const {
+    return AdsEnabled && KindConfigured(FAdParams.LevelSeconds) && FAdParams.LevelRate > 0;
+}
+
+int32_t TMainForm::AdShowSeconds() const {
+    switch (FAdKind) {
+        case TAdKind::akStart: return FAdParams.StartSeconds;
+        case TAdKind::akExit: return FAdParams.ExitSeconds;
+        case TAdKind::akLevel: break;
+    }
+    return FAdParams.LevelSeconds;
+}
+
+const std::string& TMainForm::AdZone() const {
+    switch (FAdKind) {
+        case TAdKind::akStart: return FAdParams.StartZone;
+        case TAdKind::akExit: return FAdParams.ExitZone;
+        case TAdKind::akLevel: break;
+    }
+    return FAdParams.LevelZone;
+}
+
+const std::string& TMainForm::AdImpression() const {
+    switch (FAdKind) {
+        case TAdKind::akStart: return FAdParams.StartImpression;
+        case TAdKind::akExit: return FAdParams.ExitImpression;
+        case TAdKind::akLevel: break;
+    }
+    return FAdParams.LevelImpression;
+}
+
+// The start picture downloads while the splash screen is up.
+void TMainForm::SplashAdvertisingStep() {
+    if (!StartAdvertConfigured()) return;
+    AdPictureReady = false;
+    PreDownloadResult = 0;
+    DownloadResult = 0;
+    Vomark::DLLenterZone(FAdParams.StartZone.c_str());
+}
+
+void TMainForm::LevelEndWithAdvertising() {
+    if (FLevel == 1) {
+        // A new game starts its credit afresh.
+        ShowAdvert(TAdKind::akLevel);
+        FAdCredit = FAdParams.LevelRate;
+    } else if (FAdCredit >= 1) {
+        ShowAdvert(TAdKind::akLevel);
+        FAdCredit = FAdCredit - 1 + FAdParams.LevelRate;
+    } else {
+        FAdCredit += FAdParams.LevelRate;
+        ReklamaTimer.SetEnabled(false);
+        NextLevel();
+        FScreen = gsGame;
+        FNextScreen = gsNone;
+    }
+}
+
+void TMainForm::ShowAdvert(TAdKind kind) {
+    // The interrupted screen's sprites and timers stay as they are.
+    FScreen = gsAdvert;
+    FNextScreen = gsNone;
+    HostWindow.SetArrowCursor(true);
+    if (kind != TAdKind::akStart) {
+        AdPictureReady = false;
+        PreDownloadResult = 0;
+        DownloadResult = 0;
+        Vomark::DLLenterZone((kind == TAdKind::akExit ? FAdParams.ExitZone : FAdParams.LevelZone).c_str());
+    }
+    FAdKind = kind;
+    AdWaitTicks = 0;
+    WaitGraphicsTimer.SetEnabled(true);
+}
+
+void TMainForm::LeaveAdvert() {
+    HostWindow.SetArrowCursor(false);
+    ReklamaTimer.SetEnabled(false);
+    TimerShowReklama.SetEnabled(false);
+    WaitGraphicsTimer.SetEnabled(false);
+    Vomark::DLLexitZone(AdZone().c_str());
+}
+
+void TMainForm::SkipAdvert() {
+    WaitGraphicsTimer.SetEnabled(false);
+    ReklamaTimer.SetEnabled(false);
+    switch (FAdKind) {
+        case TAdKind::akStart: FNextScreen = gsMainMenu; break;
+        case TAdKind::akExit: SetScreen(gsExitPromo); break;
+        case TAdKind::akLevel:
+            LeaveAdvert();
+            NextLevel();
+            FScreen = gsGame;
+            FNextScreen = gsNone;
+            break;
+    }
+}
+
+void TMainForm::AdvertFrame() {
+    // The library's answers arrive here, between two frames.
+    Vomark::Pump();
+    Surface& surface = DXDraw.GetSurface();
+
+    // A picture we cannot read counts as no picture at all.
+    if (DownloadResult == 1 && !AdPictureReady && !PrepareAdPicture()) DownloadResult = -1;
+
+    if (DownloadResult != 1) {
+        surface.Fill(0);
+        const TPictureCollectionItem& logo =
+            ImageList.FindPicture(FAdKind == TAdKind::akExit ? "logo_wait" : "logo_loading");
+        logo.DrawPattern(surface, layout::kScreenWidth / 2 - logo.PatternWidth() / 2,
+                         layout::kScreenHeight / 2 - logo.PatternHeight() / 2, 0);
+        if (PreDownloadResult == -1 || DownloadResult == -1 || AdWaitTicks == FAdParams.WaitSeconds) SkipAdvert();
+        return;
+    }
+
+    const TVomarkParams& p = FAdParams;
+    surface.Fill(0);
+    surface.CopyBlock(FAdBackground, 0, 0);
+    surface.FillRect({FAdLeft - p.BorderWidth, FAdTop - p.BorderWidth,
+                      p.AreaCenterX + FAdPicture.width / 2 + p.BorderWidth,
+                      p.AreaCenterY + FAdPicture.height / 2 + p.BorderWidth},
+                     FAdBorderColor);
+    surface.CopyBlock(FAdPicture, FAdLeft, FAdTop);
+
+    if (AdShowTicks != AdShowSeconds()) return;
+    ReklamaTimer.SetEnabled(false);
+    LeaveScreen();
+    // For the start and exit kinds the later screen change leaves the zone a second time.
+    switch (FAdKind) {
+        case TAdKind::akStart: FNextScreen = gsMainMenu; break;
+        case TAdKind::akExit:
+            HostWindow.Delay(1000);
+            SetScreen(gsExitPromo);
+            break;
+        case TAdKind::akLevel:
+            NextLevel();
+            FScreen = gsGame;
+            FNextScreen = gsNone;
+            break;
+    }
+}
+
+bool TMainForm::PrepareAdPicture() {
+    const TVomarkParams& p = FAdParams;
+    FAdBorderColor = Rgb565(static_cast<uint8_t>(p.BorderRed), static_cast<uint8_t>(p.BorderGreen),
+                            static_cast<uint8_t>(p.BorderBlue));
+    TPicture picture, background;
+    if (!LooksLikeJpeg(p.PictureFile) || !LooksLikeJpeg(p.BackgroundFile)) return false;
+    try {
+        picture.LoadFromFile(p.PictureFile);
+        background.LoadFromFile(p.BackgroundFile);
+    } catch (const PictureError&) {
+        return false;
+    }
+
+    // Fitted into the area with its proportions kept, never enlarged.
+    const double W = picture.Width(), H = picture.Height();
+    const double s = std::max(0.0, std::min({p.AreaWidth / W, p.AreaHeight / H, 1.0}));
+    const double w = W * s, h = H * s;
+    FAdLeft = RoundHalfEven(p.AreaCenterX - w / 2);
+    FAdTop = RoundHalfEven(p.AreaCenterY - h / 2);
+    FAdPicture = picture.StretchedTo(RoundHalfEven(w), RoundHalfEven(h));
+    FAdBackground = background.StretchedTo(layout::kScreenWidth, layout::kScreenHeight);
+
+    AdPictureReady = true;
+    AdShowTicks = 0;
+    ReklamaTimer.SetEnabled(true);
+    WaitGraphicsTimer.SetEnabled(false);
+    TimerShowReklama.SetEnabled(true);
+    return true;
+}
+
+void TMainForm::EndAdvertEarly() {
+    if (DownloadResult != 1) return;  // the logo cannot be clicked away
+    ReklamaTimer.SetEnabled(false);
+    switch (FAdKind) {
+        case TAdKind::akStart: FNextScreen = gsMainMenu; break;
+        case TAdKind::akExit: SetScreen(gsExitPromo); break;
+        case TAdKind::akLevel:
+            LeaveAdvert();
+            NextLevel();
+            FScreen = gsGame;
+            FNextScreen = gsNone;
+            break;
+    }
+}
+
+void TMainForm::WaitGraphicsTimerTimer() { ++AdWaitTicks; }
+
+void TMainForm::TimerShowReklamaTimer() {
+    if (AdShowSeconds() != -1) ++AdShowTicks;
+}
+
+void TMainForm::ReklamaTimerTimer() {
+    // The product wraps like the 32-bit integer the library takes.
+    const int64_t leftTimesTop = static_cast<int64_t>(FAdLeft) * FAdTop;
+    Vomark::DLLreportImpression(AdImpression().c_str(), static_cast<int32_t>(static_cast<uint32_t>(leftTimesTop)),
+                                1.0f, layout::kScreenWidth, layout::kScreenHeight);
+}
 
 }  // namespace grostan

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "game/advertising.h"
 #include "game/high_scores.h"
 #include "game/screens.h"
 #include "libs/FMOD.h"
@@ -209,8 +210,29 @@ public:
     void GoWeb(const std::string& URL);
 
     // ---- Advertising and the exit promo screen.
+    TVomarkParams FAdParams;
+    void* AdService = nullptr;
+    int32_t PreDownloadResult = 0;  // 0 pending, 1 success, -1 failure
+    int32_t DownloadResult = 0;
+    bool AdPictureReady = false;
+    int32_t AdWaitTicks = 0;
+    int32_t AdShowTicks = 0;
+    TAdKind FAdKind = TAdKind::akStart;
+    int32_t FAdLeft = 0;
+    int32_t FAdTop = 0;
+    PixelBlock FAdPicture;
+    PixelBlock FAdBackground;
+    uint16_t FAdBorderColor = 0;
     void ReadAdSettings();
     void BindAdvertising();
+    // The library's callbacks; they act on the running form.
+    static bool OnPreDownload(const char* zone);
+    static bool OnDownloadComplete(const char* zone, const char* name, const void* data, int32_t size);
+    int32_t AdShowSeconds() const;  // the showing time of FAdKind
+    const std::string& AdZone() const;
+    const std::string& AdImpression() const;
+    bool PrepareAdPicture();  // false: a picture could not be read, the advertisement is skipped
+    void SkipAdvert();        // no picture: go on as if the advertisement had ended
     void SplashAdvertisingStep();
     bool StartAdvertConfigured() const;
     bool LevelAdvertConfigured() const;
