@@ -151,11 +151,10 @@ std::optional<std::vector<uint8_t>> ReadOverHttp(const std::string& base, const 
     return body;
 }
 
-void RunFetch(Fetch& fetch, bool http, std::string base) {
+void RunFetch(Library& lib, Fetch& fetch, bool http, std::string base) {
     const std::string file = fetch.zone + ".jpg";
     Result result{fetch.zone, fetch.libraryGeneration, fetch.zoneGeneration, std::nullopt};
     result.data = http ? ReadOverHttp(base, file, fetch) : ReadFromFolder(base, file);
-    Library& lib = Lib();
     {
         std::lock_guard lock(lib.mutex);
         if (!fetch.cancelled) lib.results.push_back(std::move(result));
@@ -221,7 +220,7 @@ void DLLenterZone(const char* zoneName) {
     fetch->zoneGeneration = zoneGeneration;
     Fetch& f = *fetch;
     lib.fetches.push_back(std::move(fetch));
-    f.worker = std::thread(RunFetch, std::ref(f), lib.http, lib.base);
+    f.worker = std::thread(RunFetch, std::ref(lib), std::ref(f), lib.http, lib.base);
 }
 
 void DLLexitZone(const char* zoneName) {
