@@ -5,7 +5,7 @@
 #include "codec/codec.h"
 #include "game/main_form.h"
 #include "links/GoToLink.h"
-#include "links/http.h"
+#include "platform/http.h"
 #include "links/online_settings.h"
 
 namespace grostan {

@@ -3,8 +3,6 @@
 
 #include "libs/Vomark.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cctype>
@@ -19,6 +17,8 @@
 #include <optional>
 #include <thread>
 #include <vector>
+
+#include "platform/http.h"
 
 namespace Vomark {
 namespace {
@@ -114,41 +114,20 @@ std::optional<std::vector<uint8_t>> ReadFromFolder(const std::string& folder, co
     return bytes;
 }
 
-size_t AppendBody(char* data, size_t size, size_t count, void* user) {
-    auto* body = static_cast<std::vector<uint8_t>*>(user);
-    const size_t n = size * count;
-    if (body->size() + n > kMaxPictureBytes) return 0;  // too big: abort the transfer
-    body->insert(body->end(), data, data + n);
-    return n;
-}
-
-int CheckCancelled(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return static_cast<const Fetch*>(user)->cancelled ? 1 : 0;
-}
-
 std::optional<std::vector<uint8_t>> ReadOverHttp(const std::string& base, const std::string& file, Fetch& fetch) {
-    CURL* curl = curl_easy_init();
-    if (!curl) return std::nullopt;
-    const std::string url = base + (base.back() == '/' ? "" : "/") + file;
-    std::vector<uint8_t> body;
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // we run on a worker thread
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, kTotalTimeoutMs);
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxPictureBytes));
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, AppendBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, CheckCancelled);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &fetch);
-    const CURLcode code = curl_easy_perform(curl);
-    long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    curl_easy_cleanup(curl);
-    if (code != CURLE_OK || status != 200 || body.empty()) return std::nullopt;
-    return body;
+    grostan::HttpOptions options;
+    options.connectTimeoutMs = kConnectTimeoutMs;
+    options.totalTimeoutMs = kTotalTimeoutMs;
+    options.maxReplyBytes = kMaxPictureBytes;
+    options.cancel = &fetch.cancelled;
+    try {
+        const std::string body =
+            grostan::THttpClient(options).Get(base + (base.back() == '/' ? "" : "/") + file);
+        if (body.empty()) return std::nullopt;
+        return std::vector<uint8_t>(body.begin(), body.end());
+    } catch (const grostan::HttpError&) {
+        return std::nullopt;
+    }
 }
 
 void RunFetch(Library& lib, Fetch& fetch, bool http, std::string base) {
@@ -180,10 +159,6 @@ bool DLLinitializeVomark(const char* initParam1, const char* /*initParam2: not u
     lib.http = IsHttp(lib.base);
     std::error_code ec;
     lib.ready = lib.http || (!lib.base.empty() && std::filesystem::is_directory(lib.base, ec));
-    if (lib.http) {
-        static std::once_flag curlReady;
-        std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    }
     return lib.ready;
 }
 

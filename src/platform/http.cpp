@@ -1,4 +1,4 @@
-#include "links/http.h"
+#include "platform/http.h"
 
 #include <curl/curl.h>
 
@@ -30,6 +30,10 @@ size_t Collect(char* data, size_t size, size_t count, void* user) {
     }
     reply->body.append(data, bytes);
     return bytes;
+}
+
+int CheckCancelled(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<const std::atomic<bool>*>(user)->load() ? 1 : 0;
 }
 
 bool StaysAsIs(unsigned char c) {
@@ -72,6 +76,11 @@ THttpClient::THttpClient(HttpOptions options) : handle_(std::make_unique<Handle>
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, options_.connectTimeoutMs);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, options_.totalTimeoutMs);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
+    if (options_.cancel) {
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, CheckCancelled);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, options_.cancel);
+    }
 }
 
 THttpClient::~THttpClient() = default;

@@ -1,8 +1,10 @@
 #pragma once
-// A small blocking HTTP GET client for the score server. Plain HTTP only, no
-// redirects, no proxy, bounded in time and in reply size, so a dead or
-// misbehaving server can never hang the game.
+// A small blocking HTTP GET client (the score server, the advertising
+// library's downloads). Plain HTTP only, no redirects, no proxy, bounded in
+// time and in reply size, so a dead or misbehaving server can never hang the
+// game; a transfer can also be cancelled from another thread.
 
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <stdexcept>
@@ -20,6 +22,7 @@ struct HttpOptions {
     long connectTimeoutMs = 5000;
     long totalTimeoutMs = 15000;
     size_t maxReplyBytes = 64 * 1024;
+    const std::atomic<bool>* cancel = nullptr;  // set to true: the transfer stops and Get throws
 };
 
 class THttpClient {
