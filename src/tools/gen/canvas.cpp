@@ -1,9 +1,5 @@
 #include "canvas.h"
 
-#include <iconv.h>
-
-#include <stdexcept>
-
 namespace grostan::gen {
 
 Canvas::Canvas(int width, int height)
@@ -74,20 +70,6 @@ void SelectFont(cairo_t* cr, double size, bool bold, bool serif) {
     cairo_select_font_face(cr, serif ? "DejaVu Serif" : "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
                            bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, size);
-}
-
-std::string Cp1251ToUtf8(const std::string& in) {
-    iconv_t cd = iconv_open("UTF-8", "CP1251");
-    if (cd == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("iconv cannot convert from CP1251");
-    std::string out(in.size() * 4 + 4, '\0');
-    char* src = const_cast<char*>(in.data());
-    size_t srcLeft = in.size();
-    char* dst = out.data();
-    size_t dstLeft = out.size();
-    iconv(cd, &src, &srcLeft, &dst, &dstLeft);
-    iconv_close(cd);
-    out.resize(out.size() - dstLeft);
-    return out;
 }
 
 }  // namespace grostan::gen

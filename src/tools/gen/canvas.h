@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/graphic_file.h"
+#include "platform/text.h"  // Cp1251ToUtf8 for the letters drawn into pictures
 
 namespace grostan::gen {
 
@@ -46,8 +47,5 @@ GraphicItem MakeItem(const std::string& name, PixelBlock picture, int patternWid
 
 // Text with the DejaVu fonts; utf8 may hold Cyrillic.
 void SelectFont(cairo_t* cr, double size, bool bold = true, bool serif = false);
-
-// Windows-1251 <-> UTF-8 for the letters drawn into pictures.
-std::string Cp1251ToUtf8(const std::string& cp1251);
 
 }  // namespace grostan::gen
