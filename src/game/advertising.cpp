@@ -207,31 +207,31 @@ bool TMainForm::LevelAdvertConfigured() const {
     return AdsEnabled && KindConfigured(FAdParams.LevelSeconds) && FAdParams.LevelRate > 0;
 }
 
-int32_t TMainForm::AdShowSeconds() const {
-    switch (FAdKind) {
-        case TAdKind::akStart: return FAdParams.StartSeconds;
-        case TAdKind::akExit: return FAdParams.ExitSeconds;
+namespace {
+
+// The setting of the advertisement kind being shown.
+template <class T>
+const T& ByKind(TAdKind kind, const T& start, const T& exit, const T& level) {
+    switch (kind) {
+        case TAdKind::akStart: return start;
+        case TAdKind::akExit: return exit;
         case TAdKind::akLevel: break;
     }
-    return FAdParams.LevelSeconds;
+    return level;
+}
+
+}  // namespace
+
+int32_t TMainForm::AdShowSeconds() const {
+    return ByKind(FAdKind, FAdParams.StartSeconds, FAdParams.ExitSeconds, FAdParams.LevelSeconds);
 }
 
 const std::string& TMainForm::AdZone() const {
-    switch (FAdKind) {
-        case TAdKind::akStart: return FAdParams.StartZone;
-        case TAdKind::akExit: return FAdParams.ExitZone;
-        case TAdKind::akLevel: break;
-    }
-    return FAdParams.LevelZone;
+    return ByKind(FAdKind, FAdParams.StartZone, FAdParams.ExitZone, FAdParams.LevelZone);
 }
 
 const std::string& TMainForm::AdImpression() const {
-    switch (FAdKind) {
-        case TAdKind::akStart: return FAdParams.StartImpression;
-        case TAdKind::akExit: return FAdParams.ExitImpression;
-        case TAdKind::akLevel: break;
-    }
-    return FAdParams.LevelImpression;
+    return ByKind(FAdKind, FAdParams.StartImpression, FAdParams.ExitImpression, FAdParams.LevelImpression);
 }
 
 // The start picture downloads while the splash screen is up.
