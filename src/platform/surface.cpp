@@ -19,7 +19,7 @@ void Surface::FillRect(const TRect& r, uint16_t raw) {
         std::fill_n(&pixels_[static_cast<size_t>(y) * width_ + l], std::max(rr - l, 0), raw);
 }
 
-void Surface::DrawKeyed(const PixelBlock& src, const TRect& cell, int x, int y, uint16_t key) {
+void Surface::DrawKeyed(const PixelView& src, const TRect& cell, int x, int y, uint16_t key) {
     if (!drawing_) return;
     const int x0 = std::max(x, 0), y0 = std::max(y, 0);
     const int x1 = std::min(x + cell.Width(), width_), y1 = std::min(y + cell.Height(), height_);
@@ -31,7 +31,7 @@ void Surface::DrawKeyed(const PixelBlock& src, const TRect& cell, int x, int y, 
     }
 }
 
-void Surface::StretchKeyed(const PixelBlock& src, const TRect& cell, const TRect& dest, uint16_t key) {
+void Surface::StretchKeyed(const PixelView& src, const TRect& cell, const TRect& dest, uint16_t key) {
     if (!drawing_) return;
     const int dw = dest.Width(), dh = dest.Height();
     if (dw <= 0 || dh <= 0 || cell.Width() <= 0 || cell.Height() <= 0) return;
@@ -57,7 +57,7 @@ void Surface::StretchKeyed(const PixelBlock& src, const TRect& cell, const TRect
     }
 }
 
-void Surface::CopyBlock(const PixelBlock& src, int x, int y) {
+void Surface::CopyBlock(const PixelView& src, int x, int y) {
     if (!drawing_) return;
     const int x0 = std::max(x, 0), y0 = std::max(y, 0);
     const int x1 = std::min(x + src.width, width_), y1 = std::min(y + src.height, height_);
