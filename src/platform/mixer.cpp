@@ -156,7 +156,12 @@ void Mixer::Render(int16_t* out, int frames) {
                 for (size_t i = 0; i < values; ++i) mix_[i] += musicBlock_[i];
             }
         }
-        for (size_t i = 0; i < values; ++i) out[i] = static_cast<int16_t>(std::clamp(mix_[i], -32768.0f, 32767.0f));
+        uint64_t clamped = 0;
+        for (size_t i = 0; i < values; ++i) {
+            clamped += mix_[i] < -32768.0f || mix_[i] > 32767.0f;
+            out[i] = static_cast<int16_t>(std::clamp(mix_[i], -32768.0f, 32767.0f));
+        }
+        clamped_.fetch_add(clamped, std::memory_order_relaxed);
         out += values;
         frames -= block;
     }

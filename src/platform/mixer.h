@@ -7,6 +7,7 @@
 // Render can also be driven offline (tests, benchmark) with no device at all.
 
 #include <cstdint>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -54,6 +55,9 @@ public:
     // Audio thread: mixes `frames` interleaved stereo frames into `out`.
     void Render(int16_t* out, int frames);
 
+    // Samples the conversion to 16 bits had to clamp since the mixer was made.
+    uint64_t ClampedSamples() const { return clamped_.load(std::memory_order_relaxed); }
+
 private:
     struct Voice {
         std::shared_ptr<const WaveItem> wave;  // kept until the slot is reused
@@ -79,6 +83,7 @@ private:
     // Render's scratch, touched only by the rendering thread.
     std::vector<float> mix_;
     std::vector<int16_t> musicBlock_;
+    std::atomic<uint64_t> clamped_{0};
 };
 
 }  // namespace grostan
