@@ -279,6 +279,8 @@ int main(int argc, char** argv) {
     double rssAnon = -1, rssFile = -1;
     if (const std::string rss = RunChild("/proc/self/exe", "--rss-probe"); !rss.empty())
         std::sscanf(rss.c_str(), "%lf %lf", &rssAnon, &rssFile);
+    const MixFigures busy = MeasureBusyMix(60000);  // a minute of game time
+    if (!busy.rendered) std::printf("busy mix: the game's collections are not in this folder (run from build/game)\n");
 
     std::printf("floor_ms=%.3f\n", floorMs);
     std::printf("frame100_ms=%.3f\n", frameMs);
@@ -289,5 +291,12 @@ int main(int argc, char** argv) {
     std::printf("own_rss_mb=%.1f\n", rssAnon);
     std::printf("file_rss_mb=%.1f\n", rssFile);
     std::printf("mix_cpu_fraction=%.5f\n", mix);
+    if (busy.rendered) {
+        std::printf("mix_clipped_samples=%llu\n", busy.clippedSamples);
+        std::printf("mix_peak_dbfs=%.2f\n", busy.peakDbfs);
+        std::printf("mix_loudness_lufs=%.2f\n", busy.loudnessLufs);
+        std::printf("effects_loudness_spread_db=%.2f\n", busy.effectsSpreadDb);
+        std::printf("mix_busy_cpu_fraction=%.5f\n", busy.cpuFraction);
+    }
     return 0;
 }
