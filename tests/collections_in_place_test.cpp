@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -74,7 +75,7 @@ TEST_F(CollectionsInPlace, PicturesAreDrawnFromTheMappedFile) {
 
 TEST_F(CollectionsInPlace, SoundsAreMixedFromTheMappedFile) {
     const std::string file = Path("Music.dxw");
-    WriteWaveFile(file, {test::ShortSound("shot")});
+    WriteWaveFile(file, {test::ShortSound("shot", true)});
     TDXSound sound;
     TDXWaveList list(sound);
     list.LoadFromFile(file);
@@ -83,10 +84,12 @@ TEST_F(CollectionsInPlace, SoundsAreMixedFromTheMappedFile) {
     EXPECT_TRUE(wave.samples.empty());  // no copy beside the mapping
 
     list.Find("shot").Play();
-    int16_t out[2 * 8];
-    sound.GetMixer().Render(out, 8);
-    EXPECT_EQ(out[0], 1000);
-    EXPECT_EQ(out[15], 1000);
+    Mixer& mixer = sound.GetMixer();
+    std::vector<int16_t> out(2 * static_cast<size_t>(mixer.LatencyFrames() + 8));
+    mixer.Render(out.data(), static_cast<int>(out.size() / 2));
+    const int heard = static_cast<int>(std::lrint(1000 * Mixer::kMasterGain));
+    EXPECT_EQ(out[out.size() - 2], heard);
+    EXPECT_EQ(out[out.size() - 1], heard);
 }
 
 TEST_F(CollectionsInPlace, ReplacingTheFilesKeepsWhatIsLoadedUntilTheNextLoad) {
