@@ -97,12 +97,27 @@ void Answer(httplib::Response& res, const Reply& reply) {
 
 }  // namespace
 
+// The packaged library listens with a backlog of 5, so a crowd connecting at
+// once sees refused SYNs and waits out a retransmission; listening again on
+// the bound socket widens the queue.
+class HttpFront::Server : public httplib::Server {
+public:
+    void WidenBacklog(int backlog) { ::listen(svr_sock_, backlog); }
+};
+
 HttpFront::HttpFront(ScoreService& service, HttpSettings settings, std::FILE* log)
-    : service_(service), settings_(std::move(settings)), log_(log), http_(std::make_unique<httplib::Server>()) {
+    : service_(service), settings_(std::move(settings)), log_(log), http_(std::make_unique<Server>()) {
     httplib::Server& http = *http_;
     const int workers = settings_.workers, queued = settings_.queued;
     http.new_task_queue = [workers, queued] { return new BoundedPool(workers, queued); };
-    http.set_keep_alive_max_count(20);
+    // Not the library's default SO_REUSEPORT: a second server on a port in
+    // use must fail, not silently take half of the connections.
+    http.set_socket_options([](socket_t sock) {
+        const int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
+    http.set_tcp_nodelay(true);
+    http.set_keep_alive_max_count(4);
     http.set_keep_alive_timeout(2);
     http.set_read_timeout(5);
     http.set_write_timeout(5);
@@ -141,6 +156,7 @@ int HttpFront::Bind() {
                                          : (http_->bind_to_port(settings_.bind, settings_.port) ? settings_.port : -1);
     if (port <= 0)
         throw std::runtime_error("cannot listen on " + settings_.bind + " port " + std::to_string(settings_.port));
+    http_->WidenBacklog(SOMAXCONN);
     return port;
 }
 

@@ -9,10 +9,6 @@
 
 #include "server/score_service.h"
 
-namespace httplib {
-class Server;
-}
-
 namespace grostan::server {
 
 struct HttpSettings {
@@ -45,7 +41,8 @@ private:
     ScoreService& service_;
     const HttpSettings settings_;
     std::FILE* log_;
-    std::unique_ptr<httplib::Server> http_;
+    class Server;
+    std::unique_ptr<Server> http_;
     enum class State { Ready, Running, Finished };
     std::atomic<State> state_{State::Ready};
     std::atomic<bool> stopRequested_{false};

@@ -10,6 +10,8 @@ double RateLimiter::Refilled(const Bucket& bucket, int64_t nowMs) const {
 }
 
 void RateLimiter::ForgetFullBuckets(int64_t nowMs) {
+    if (nowMs - forgottenAtMs_ < 1000) return;
+    forgottenAtMs_ = nowMs;
     for (auto it = buckets_.begin(); it != buckets_.end();) {
         if (Refilled(it->second, nowMs) >= perMinute_)
             it = buckets_.erase(it);

@@ -22,12 +22,13 @@ private:
         double left = 0;
         int64_t atMs = 0;
     };
-    // Full buckets are dropped past this many addresses, so a crowd of
-    // addresses cannot grow the table without end.
+    // Past this many addresses, full buckets are dropped (at most once a
+    // second), so a crowd of addresses cannot grow the table without end.
     static constexpr size_t kMaxAddresses = 10000;
 
     double Refilled(const Bucket& bucket, int64_t nowMs) const;
     void ForgetFullBuckets(int64_t nowMs);
+    int64_t forgottenAtMs_ = 0;
 
     const int perMinute_;
     std::mutex mutex_;
