@@ -337,9 +337,10 @@ void TMainForm::AdvertFrame() {
     const TVomarkParams& p = FAdParams;
     surface.Fill(0);
     surface.CopyBlock(FAdBackground, 0, 0);
-    surface.FillRect({FAdLeft - p.BorderWidth, FAdTop - p.BorderWidth,
-                      p.AreaCenterX + FAdPicture.width / 2 + p.BorderWidth,
-                      p.AreaCenterY + FAdPicture.height / 2 + p.BorderWidth},
+    // 64-bit and saturated: centre and border come from the settings file as they stand.
+    surface.FillRect({SaturateToInt(int64_t{FAdLeft} - p.BorderWidth), SaturateToInt(int64_t{FAdTop} - p.BorderWidth),
+                      SaturateToInt(int64_t{p.AreaCenterX} + FAdPicture.width / 2 + p.BorderWidth),
+                      SaturateToInt(int64_t{p.AreaCenterY} + FAdPicture.height / 2 + p.BorderWidth)},
                      FAdBorderColor);
     surface.CopyBlock(FAdPicture, FAdLeft, FAdTop);
 
