@@ -48,6 +48,11 @@ public:
     // collection file is missing or damaged.
     void Create();
 
+    // The display mode this run starts in (--fullscreen / --window), set
+    // before Create(). Config.cfg keeps the mode it held until the player
+    // switches the mode in the game.
+    std::optional<bool> FullScreenThisRun;
+
     // ---- Components, in their declared order.
     TApplication& Application;
     Host& HostWindow;
@@ -292,7 +297,10 @@ private:
     void LevelEnd();
     void SimpleFrame(bool fill);
     void CreateTiledBackground(const char* picture, int z);
+    void StartInDisplayMode(bool fullScreen);
     WindowPlacement savedPlacement_;
+    bool savedFullScreen_ = false;            // line 1 of Config.cfg as read at start
+    std::optional<bool> fullScreenToSave_;    // set while the run's own mode is shown
 
     std::string caption_;
 };
