@@ -203,7 +203,7 @@ int main(int argc, char** argv) {
     const double startupMs = StartupMs("/proc/self/exe");
     if (startupMs < 0) std::printf("start-up: the game's collections are not in this folder (run from build/game)\n");
     const double mix = MeasureMixCpuFraction();
-    const MixFigures busy = MeasureBusyMix();
+    const MixFigures busy = MeasureBusyMix(60000);  // a minute of game time
     if (!busy.rendered) std::printf("busy mix: the game's collections are not in this folder (run from build/game)\n");
 
     std::printf("floor_ms=%.3f\n", floorMs);

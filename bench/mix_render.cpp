@@ -12,8 +12,10 @@
 
 #include "bench.h"
 #include "game/main_form.h"
+#include "game/asset_names.h"
 #include "game/enemies.h"
 #include "game/sprites.h"
+#include "platform/game_folders.h"
 #include "platform/headless_host.h"
 #include "platform/loudness.h"
 #include "platform/mixer.h"
@@ -23,7 +25,6 @@ namespace {
 using namespace grostan;
 
 constexpr int kDeviceBlock = 512;
-constexpr uint64_t kRenderMs = 60000;
 constexpr uint64_t kFrameMs = 30;
 constexpr int kFramesPerShot = 3;  // a fast trigger finger: about eleven shots a second
 constexpr int kBusiestLevel = 10;  // the soldier limit and spawn chance have levelled off by here
@@ -103,8 +104,9 @@ double EffectsSpread(TDXWaveList& waves) {
 
 }  // namespace
 
-MixFigures MeasureBusyMix() {
-    if (!std::filesystem::exists(kMusicFile) || !std::filesystem::exists("Music/2.xm")) return {};
+MixFigures MeasureBusyMix(uint64_t gameMs) {
+    if (!std::filesystem::exists(DataFile(kMusicFile)) || !std::filesystem::exists(DataFile(assets::MusicFile("2"))))
+        return {};
 
     HeadlessHost host;
     TApplication app(host);
@@ -118,7 +120,7 @@ MixFigures MeasureBusyMix() {
     form.FLevel = kBusiestLevel - 1;
     form.NextLevel();  // the intro of the busiest level: banner, number and "Fight"
 
-    for (int frame = 0; host.NowMs() - start < kRenderMs; ++frame) {
+    for (int frame = 0; host.NowMs() - start < gameMs; ++frame) {
         form.FLives = std::max(form.FLives, 2);  // a player who never runs out of lives
         int x = 0, y = 0;
         if (frame % kFramesPerShot == 0 && Target(form.SpriteEngine, x, y)) {

@@ -12,8 +12,8 @@
 // audio device's thread calls Render. Both sides meet under short locks, so
 // Render can also be driven offline (tests, benchmark) with no device at all.
 
-#include <cstdint>
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <vector>

@@ -23,12 +23,13 @@ float PeakLimiter::RequiredGain(const float* frame) const {
 
 float PeakLimiter::WindowMinimum(float gain) {
     const size_t capacity = minima_.size();
+    const auto slot = [capacity](size_t i) { return i < capacity ? i : i - capacity; };
     // Gains no smaller than the new one can never be the minimum again.
-    while (minCount_ > 0 && minima_[(minHead_ + minCount_ - 1) % capacity].gain >= gain) --minCount_;
-    minima_[(minHead_ + minCount_) % capacity] = {frame_, gain};
+    while (minCount_ > 0 && minima_[slot(minHead_ + minCount_ - 1)].gain >= gain) --minCount_;
+    minima_[slot(minHead_ + minCount_)] = {frame_, gain};
     ++minCount_;
     if (minima_[minHead_].frame <= frame_ - window_) {  // fell out of the window
-        minHead_ = (minHead_ + 1) % capacity;
+        minHead_ = slot(minHead_ + 1);
         --minCount_;
     }
     return minima_[minHead_].gain;
