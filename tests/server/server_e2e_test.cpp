@@ -6,6 +6,7 @@
 #include <signal.h>
 
 #include <gtest/gtest.h>
+#include <pqxx/pqxx>
 
 #include <atomic>
 #include <functional>
@@ -186,6 +187,20 @@ TEST_F(TwoServers, SigtermAnswersTheRequestsInFlightAndLosesNothing) {
     EXPECT_EQ(Get(*a, "version&prg=Brimlak").status, 0) << "no longer listening";
     EXPECT_NE(ReadFile(logs.Path() / "a.log").find("grostan-server: stopped"), std::string::npos);
     EXPECT_EQ(Submit(*b, EncodedSubmission(kIvan, "2", 'Q', Token(*b), "")).body, "OK") << "the other goes on";
+}
+
+TEST_F(TwoServers, ConnectionsTheDatabaseCutAreReplacedWithoutLosingARow) {
+    if (!db.IsPostgres()) GTEST_SKIP() << "PostgreSQL only: an SQLite file has no connections to cut";
+    for (int i = 0; i < 8; ++i) ASSERT_EQ(Submit(*a, EncodedSubmission(kIvan, "1", 'Q', Token(*b), "")).body, "OK");
+    {
+        // What a database restart does to every open connection.
+        pqxx::connection admin(db.Url());
+        pqxx::nontransaction w(admin);
+        w.exec("SELECT pg_terminate_backend(pid) FROM pg_stat_activity"
+               " WHERE datname = current_database() AND pid <> pg_backend_pid()");
+    }
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(Submit(*b, EncodedSubmission(kIvan, "2", 'Q', Token(*a), "")).body, "OK");
+    EXPECT_EQ(Rows(), 16);
 }
 
 TEST_F(TwoServers, FiftyClientsFiveThousandSubmissionsMakeExactlyFiveThousandRows) {
