@@ -38,7 +38,11 @@ struct PixelBlock {
     int height = 0;
     std::vector<uint16_t> pixels;  // row-major, width * height
     uint16_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
-    operator PixelView() const { return {width, height, pixels.data()}; }
+    // Empty when the vector holds fewer pixels than the size says.
+    operator PixelView() const {
+        const bool whole = width >= 0 && height >= 0 && static_cast<size_t>(width) * height <= pixels.size();
+        return whole ? PixelView{width, height, pixels.data()} : PixelView{};
+    }
 };
 
 class Surface {
