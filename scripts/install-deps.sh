@@ -10,6 +10,8 @@ packages=(
   libcairo2-dev espeak-ng
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool imagemagick x11-utils
+  xfonts-base
+  desktop-file-utils appstream dpkg-dev file
 )
 
 missing=()

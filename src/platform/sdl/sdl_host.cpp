@@ -360,8 +360,11 @@ private:
 std::unique_ptr<Host> CreateSdlHost() { return std::make_unique<SdlHost>(); }
 
 void ShowStartupError(const std::string& utf8) {
+    // The message box needs the video subsystem's display connection.
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return;
     const std::string title = Cp1251ToUtf8("\xC3\xF0\xEE\xF1\xF2\xE0\xED");
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), utf8.c_str(), nullptr);
+    SDL_Quit();
 }
 
 }  // namespace grostan

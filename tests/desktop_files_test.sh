@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# The desktop entry and the AppStream metadata pass their validators, name the
+# same id, and the entry's window class is the one the SDL host sets.
+set -euo pipefail
+desktop=$1
+metainfo=$2
+sdl_host=$3
+fail() { echo "desktop files test: $*" >&2; exit 1; }
+
+desktop-file-validate "$desktop" || fail "desktop-file-validate rejects $desktop"
+appstreamcli validate --no-net "$metainfo" || fail "appstreamcli rejects $metainfo"
+
+id=$(basename "$desktop" .desktop)
+grep -qF "<id>$id</id>" "$metainfo" || fail "the metainfo's id is not $id"
+grep -qF "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" || fail "the metainfo does not launch $id.desktop"
+for key in 'Name=' 'Name\[ru\]=' 'Comment=' 'Comment\[ru\]=' 'Exec=grostan$' 'Icon=grostan$' \
+           'Categories=Game;Shooter;$'; do
+    grep -q "^$key" "$desktop" || fail "the entry lacks ^$key"
+done
+class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
+grep -q "kWindowClass = \"$class\"" "$sdl_host" || fail "StartupWMClass=$class is not the class the SDL host sets"
+echo "desktop files test: $id valid, window class $class"
