@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# The desktop entry and the AppStream metadata pass their validators, name the
-# same id, and the entry's window class is the one the SDL host sets.
+# The desktop entry and the AppStream metadata pass their validators and name
+# the same id. (The window class the entry names is checked on the real window
+# by install_test.sh.)
 set -euo pipefail
 desktop=$1
 metainfo=$2
-sdl_host=$3
 fail() { echo "desktop files test: $*" >&2; exit 1; }
 
 desktop-file-validate "$desktop" || fail "desktop-file-validate rejects $desktop"
@@ -17,6 +17,5 @@ for key in 'Name=' 'Name\[ru\]=' 'Comment=' 'Comment\[ru\]=' 'Exec=grostan$' 'Ic
            'Categories=Game;Shooter;$'; do
     grep -q "^$key" "$desktop" || fail "the entry lacks ^$key"
 done
-class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
-grep -q "kWindowClass = \"$class\"" "$sdl_host" || fail "StartupWMClass=$class is not the class the SDL host sets"
-echo "desktop files test: $id valid, window class $class"
+grep -q '^StartupWMClass=.' "$desktop" || fail "the entry names no window class"
+echo "desktop files test: $id valid"
