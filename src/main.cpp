@@ -2,10 +2,15 @@
 
 #include <unistd.h>
 
+#include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <filesystem>
+#include <iostream>
+#include <string>
 
+#include "game/game_session.h"
 #include "game/main_form.h"
 #include "platform/data_file.h"
 #include "platform/sdl/sdl_host.h"
@@ -22,10 +27,47 @@ void EnterGameFolder() {
     if (!ec && fs::exists(exe.parent_path() / grostan::kGraphicFile, ec)) fs::current_path(exe.parent_path(), ec);
 }
 
+bool ParseCount(const char* text, uint32_t& value) {
+    const char* end = text + std::strlen(text);
+    const auto [at, ec] = std::from_chars(text, end, value);
+    return ec == std::errc() && at == end && end != text;
+}
+
+// The options of recorded, replayed and unattended games; false after
+// printing what is wrong.
+bool ParseSessionOptions(int argc, char** argv, grostan::SessionOptions& options) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        uint32_t number = 0;
+        if (arg == "--headless") {
+            options.headless = true;
+        } else if ((arg == "--record" || arg == "--replay") && hasValue) {
+            (arg == "--record" ? options.record : options.replay) = argv[++i];
+        } else if ((arg == "--bot" || arg == "--frames") && hasValue && ParseCount(argv[i + 1], number)) {
+            (arg == "--bot" ? options.botSeed : options.frames) = number;
+            ++i;
+        } else {
+            std::fprintf(stderr, "grostan: unknown option or missing value: %s\n", arg.c_str());
+            std::fprintf(stderr,
+                         "usage: grostan [--record FILE] | [--headless] --replay FILE | "
+                         "--headless --bot SEED --frames N [--record FILE]\n");
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    grostan::SessionOptions options;
+    if (!ParseSessionOptions(argc, argv, options)) return 2;
+    // Named from where the player stands, before the game moves to its own folder.
+    for (auto* file : {&options.record, &options.replay})
+        if (*file) *file = std::filesystem::absolute(**file);
     EnterGameFolder();
+    if (!options.Plain()) return grostan::RunSession(options, grostan::CreateSdlHost, std::cout, std::cerr);
     std::unique_ptr<grostan::Host> host;
     try {
         host = grostan::CreateSdlHost();

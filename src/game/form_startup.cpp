@@ -121,8 +121,8 @@ void TMainForm::FormCreate() {
     ResetHighScores();
     ReadConfig();
 
-    AdsEnabled = true;
-    ReadAdSettings();
+    AdsEnabled = !Offline;
+    if (AdsEnabled) ReadAdSettings();
     if (AdsEnabled) BindAdvertising();
 
     FAdCredit = 0;
