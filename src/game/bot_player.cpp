@@ -132,6 +132,10 @@ void BotPlayer::Play() {
         Key(kKeyEsc);
         return;
     }
+    if (Chance(30)) {  // looks away for a while; enemies get their shots in
+        wait_ = 60 + rand_.Random(300);
+        return;
+    }
     wait_ = rand_.Random(6);
     AimAndShoot();
 }

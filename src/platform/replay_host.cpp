@@ -58,10 +58,15 @@ void ReplayHost::DrainViewerInput() {
         if (e.type == HostEvent::Type::CloseRequest) stoppedByViewer_ = true;
 }
 
+uint64_t ReplayHost::RealDue(const RecordedStep& s) const { return realStartMs_ + (s.at - startMs_); }
+
 bool ReplayHost::PollEvent(HostEvent& event) {
-    if (paced_) DrainViewerInput();
     const RecordedStep* s = Next();
-    if (Failed() || stoppedByViewer_ || !s || s->kind != RecordedStep::Kind::Input || s->at > now_) return false;
+    if (paced_) WaitUntilDue(s);
+    if (Failed() || stoppedByViewer_ || !s) return false;
+    // Each step starts with the clock the recorded step started with.
+    now_ = std::max(now_, s->at);
+    if (s->kind != RecordedStep::Kind::Input) return false;
     event = s->event;
     if (IsMouse(event.type)) {
         pointerKnown_ = true;
@@ -72,23 +77,20 @@ bool ReplayHost::PollEvent(HostEvent& event) {
     return true;
 }
 
+void ReplayHost::WaitUntilDue(const RecordedStep* s) {
+    DrainViewerInput();
+    if (!s) return;
+    for (uint64_t real = inner_.NowMs(); real < RealDue(*s) && !stoppedByViewer_; real = inner_.NowMs()) {
+        // Short waits, to notice the viewer closing the window.
+        inner_.WaitEvent(std::min<uint64_t>(RealDue(*s) - real, 20));
+        DrainViewerInput();
+    }
+}
+
 void ReplayHost::WaitEvent(uint64_t) {
-    const RecordedStep* s = Next();
-    if (Failed() || stoppedByViewer_ || !s) return;
-    if (s->at <= now_) {
-        // The recorded step was due and the game went idle instead.
-        Diverged("no step");
-        return;
-    }
-    if (paced_) {
-        const uint64_t due = realStartMs_ + (s->at - startMs_);
-        const uint64_t real = inner_.NowMs();
-        if (real < due) {
-            inner_.WaitEvent(std::min<uint64_t>(due - real, 20));  // short, to notice the viewer closing the window
-            return;
-        }
-    }
-    now_ = s->at;
+    // The clock already stands at the next recorded step: the game should
+    // have taken it instead of going idle.
+    if (!Failed() && !stoppedByViewer_ && Next()) Diverged("no step");
 }
 
 void ReplayHost::Delay(uint32_t ms) {

@@ -63,6 +63,8 @@ private:
     void Expect(RecordedStep::Kind kind, const char* what);
     void Diverged(const std::string& what);
     void DrainViewerInput();
+    void WaitUntilDue(const RecordedStep* s);
+    uint64_t RealDue(const RecordedStep& s) const;  // when the step is due on the wall clock
 
     Host& inner_;
     const std::vector<RecordedStep>& steps_;
