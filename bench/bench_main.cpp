@@ -209,5 +209,9 @@ int main(int argc, char** argv) {
     std::printf("frame_ratio=%.3f\n", frameMs / floorMs);
     std::printf("startup_ms=%.1f\n", startupMs);
     std::printf("mix_cpu_fraction=%.5f\n", mix);
+    // Goal: an hour of play (120,000 frames) in under 10 s, so 12,000 a second.
+    const double headless = MeasureHeadlessFramesPerSecond(30000);
+    if (headless < 0) std::printf("headless game: the game's collections are not in this folder (run from build/game)\n");
+    std::printf("headless_frames_per_s=%.0f\n", headless);
     return 0;
 }
