@@ -1,73 +1,62 @@
-// Гростан: opens the window and runs the game until it closes.
+// Гростан: reads the command line, settles the data and user folders, opens
+// the window and runs the game until it closes.
 
 #include <unistd.h>
 
-#include <charconv>
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <iostream>
-#include <string>
+#include <optional>
+#include <span>
 
 #include "game/game_session.h"
 #include "game/main_form.h"
-#include "platform/data_file.h"
+#include "platform/command_line.h"
+#include "platform/game_folders.h"
+#include "platform/instance_lock.h"
 #include "platform/sdl/sdl_host.h"
 
 namespace {
 
-// The game reads "Data/" and "Music/" and writes "Config.cfg" relative to the
-// working folder; started from elsewhere, it moves to its own folder.
-void EnterGameFolder() {
-    namespace fs = std::filesystem;
+namespace fs = std::filesystem;
+
+// Headless runs answer on the terminal only: no dialog may wait for a click.
+int Fail(const std::string& message, bool dialog = true) {
+    std::fprintf(stderr, "grostan: %s\n", message.c_str());
+    if (dialog) grostan::ShowStartupError(message);
+    return 1;
+}
+
+std::string Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+grostan::FolderChoice ChooseFolders(const grostan::CommandLine& line) {
     std::error_code ec;
-    if (fs::exists(grostan::kGraphicFile, ec)) return;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec && fs::exists(exe.parent_path() / grostan::kGraphicFile, ec)) fs::current_path(exe.parent_path(), ec);
+    grostan::FolderInputs in;
+    in.dataDirOption = line.dataDir;
+    in.userDirOption = line.userDir;
+    in.workingFolder = fs::current_path(ec);
+    in.programFolder = fs::read_symlink("/proc/self/exe", ec).parent_path();
+    in.xdgDataHome = Environment("XDG_DATA_HOME");
+    in.home = Environment("HOME");
+    return grostan::ChooseFolders(in);
 }
 
-bool ParseCount(const char* text, uint32_t& value) {
-    const char* end = text + std::strlen(text);
-    const auto [at, ec] = std::from_chars(text, end, value);
-    return ec == std::errc() && at == end && end != text;
+// The user folder becomes the working folder: every file the game names
+// relatively (Config.cfg, Online.cfg, game1.ini, downloads) lands there.
+std::string EnterUserFolder(const fs::path& user) {
+    std::error_code ec;
+    fs::create_directories(user, ec);
+    if (ec || (fs::current_path(user, ec), ec))
+        return "cannot use the user folder " + user.string() + " (" + ec.message() + "); start with --user-dir DIR";
+    return {};
 }
 
-// The options of recorded, replayed and unattended games; false after
-// printing what is wrong.
-bool ParseSessionOptions(int argc, char** argv, grostan::SessionOptions& options) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        uint32_t number = 0;
-        if (arg == "--headless") {
-            options.headless = true;
-        } else if ((arg == "--record" || arg == "--replay") && hasValue) {
-            (arg == "--record" ? options.record : options.replay) = argv[++i];
-        } else if ((arg == "--bot" || arg == "--frames") && hasValue && ParseCount(argv[i + 1], number)) {
-            (arg == "--bot" ? options.botSeed : options.frames) = number;
-            ++i;
-        } else {
-            std::fprintf(stderr, "grostan: unknown option or missing value: %s\n", arg.c_str());
-            std::fprintf(stderr,
-                         "usage: grostan [--record FILE] | [--headless] --replay FILE | "
-                         "--headless --bot SEED --frames N [--record FILE]\n");
-            return false;
-        }
-    }
-    return true;
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
-    grostan::SessionOptions options;
-    if (!ParseSessionOptions(argc, argv, options)) return 2;
-    // Named from where the player stands, before the game moves to its own folder.
-    for (auto* file : {&options.record, &options.replay})
-        if (*file) *file = std::filesystem::absolute(**file);
-    EnterGameFolder();
-    if (!options.Plain()) return grostan::RunSession(options, grostan::CreateSdlHost, std::cout, std::cerr);
+int RunGame(const grostan::CommandLine& line) {
     std::unique_ptr<grostan::Host> host;
     try {
         host = grostan::CreateSdlHost();
@@ -79,13 +68,59 @@ int main(int argc, char** argv) {
     app.Title = grostan::kCaption;
     try {
         grostan::TMainForm form(app, *host);
+        form.FullScreenThisRun = line.fullScreen;
         form.Create();
         app.Run();
     } catch (const std::exception& e) {
-        // A missing or damaged collection, or anything else that stops the game.
+        // A damaged collection, or anything else that stops the game.
         std::fprintf(stderr, "grostan: %s\n", e.what());
         host->ShowFatalError(e.what());
         return 1;
     }
     return 0;
+}
+
+grostan::SessionOptions SessionFrom(const grostan::CommandLine& line) {
+    grostan::SessionOptions o;
+    // Named from where the player stands, before the game moves to the user folder.
+    if (!line.record.empty()) o.record = fs::absolute(line.record);
+    if (!line.replay.empty()) o.replay = fs::absolute(line.replay);
+    o.headless = line.headless;
+    o.botSeed = line.botSeed;
+    o.frames = line.frames;
+    o.displayChoice = line.fullScreen.has_value();
+    return o;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const auto args = std::span<const char* const>(argv, static_cast<size_t>(argc)).subspan(argc > 0 ? 1 : 0);
+    const grostan::CommandLine line = grostan::ParseCommandLine(args);
+    if (const std::optional<int> status = grostan::AnswerWithoutRunning(line, stdout, stderr)) return *status;
+
+    const grostan::SessionOptions session = SessionFrom(line);
+    if (const std::string wrong = grostan::CheckSessionOptions(session); !wrong.empty()) {
+        std::fprintf(stderr, "grostan: %s\n%s", wrong.c_str(), grostan::Usage().c_str());
+        return 2;
+    }
+
+    const grostan::FolderChoice choice = ChooseFolders(line);
+    const bool dialog = !session.headless;
+    if (!choice.folders) return Fail(choice.error, dialog);
+    const grostan::GameFolders& folders = *choice.folders;
+    if (const std::string missing = grostan::MissingDataMessage(folders.data); !missing.empty())
+        return Fail(missing, dialog);
+    if (const std::string problem = EnterUserFolder(folders.user); !problem.empty()) return Fail(problem, dialog);
+    grostan::SetDataFolder(folders.data);
+
+    // A replay writes none of the player's files, so it may run beside the game.
+    if (session.replay) return grostan::RunSession(session, grostan::CreateSdlHost, std::cout, std::cerr);
+    const grostan::InstanceLock lock(grostan::kLockFile);
+    if (lock.state() == grostan::InstanceLock::State::kBusy)
+        return Fail("the game is already running for the user folder " + folders.user.string() +
+                        "; close it first, or start this one with --user-dir DIR",
+                    dialog);
+    if (!session.Plain()) return grostan::RunSession(session, grostan::CreateSdlHost, std::cout, std::cerr);
+    return RunGame(line);
 }

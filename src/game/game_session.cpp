@@ -186,6 +186,9 @@ std::string CheckSessionOptions(const SessionOptions& o) {
     if (o.botSeed && !o.frames) return "--bot needs --frames N";
     if (o.headless && !o.replay && !o.frames) return "--headless needs --replay FILE or --frames N";
     if (o.frames && *o.frames == 0) return "--frames needs a number above 0";
+    // The replay could not know: the display changes during play with Alt+Enter, which is recorded.
+    if (o.displayChoice && (o.record || o.replay || o.botSeed || o.headless))
+        return "--fullscreen and --window do not go with --record, --replay, --bot or --headless";
     return {};
 }
 

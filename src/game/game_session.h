@@ -21,6 +21,7 @@ struct SessionOptions {
     bool headless = false;                        // no window, no audio device, virtual time
     std::optional<uint32_t> botSeed;              // the bot plays, from this seed
     std::optional<uint32_t> frames;               // stop after this many frame ticks
+    bool displayChoice = false;                   // --fullscreen or --window given
 
     // Plain play: nothing above asked for.
     bool Plain() const { return !record && !replay && !headless && !botSeed && !frames; }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -16,6 +17,8 @@
 namespace grostan {
 
 namespace {
+
+constexpr const char* kWindowClass = "grostan";
 
 // Windows virtual-key codes for the keys the game reads.
 uint16_t VirtualKey(SDL_Keycode k) {
@@ -50,6 +53,10 @@ TShiftState Shift(uint16_t mod, uint32_t buttons) {
 class SdlHost : public Host {
 public:
     SdlHost() {
+        // The desktop entry's StartupWMClass names this class, so the taskbar
+        // shows the game's icon for its window. A class set by the user stays.
+        setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
+        setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 0);
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0)
             throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
@@ -345,5 +352,10 @@ private:
 }  // namespace
 
 std::unique_ptr<Host> CreateSdlHost() { return std::make_unique<SdlHost>(); }
+
+void ShowStartupError(const std::string& utf8) {
+    const std::string title = Cp1251ToUtf8("\xC3\xF0\xEE\xF1\xF2\xE0\xED");
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), utf8.c_str(), nullptr);
+}
 
 }  // namespace grostan
