@@ -212,6 +212,8 @@ TEST(Sessions, OptionsThatDoNotGoTogetherAreRefusedBeforeAnythingRuns) {
         {with([](auto& o) { o.botSeed = 1, o.headless = true; }), "--bot needs --frames N"},
         {with([](auto& o) { o.headless = true; }), "--headless needs --replay FILE or --frames N"},
         {with([](auto& o) { o.headless = true, o.frames = 0; }), "--frames needs a number above 0"},
+        {with([](auto& o) { o.record = "a", o.displayChoice = true; }),
+         "--fullscreen and --window do not go with --record, --replay, --bot or --headless"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CheckSessionOptions(c.options), c.message);
