@@ -23,3 +23,19 @@ MixFigures MeasureBusyMix(uint64_t gameMs);
 // game folder: frame ticks per second of CPU time; negative when the game
 // could not run.
 double MeasureHeadlessFramesPerSecond(uint32_t frames);
+
+#include "platform/surface.h"
+
+namespace grostan::bench {
+
+// Converting, uploading and presenting one 800 x 600 frame through the SDL
+// host (dummy video driver, software renderer): a frame that changed, and one
+// equal to the frame on the window (skipped). `measured` is false without SDL.
+struct PresentFigures {
+    bool measured = false;
+    double changingMs = 0.0;
+    double stillMs = 0.0;
+};
+PresentFigures MeasurePresent(const Surface& busy);
+
+}  // namespace grostan::bench
