@@ -103,6 +103,31 @@ TEST(Settings, WhatIsWrittenIsReadBackAtTheNextStart) {
     EXPECT_EQ(g.Stored(), stored);
 }
 
+// A hand-edited file may hold any score: the table opens with it (a
+// negative score shows as 0) and the file keeps it as stored.
+TEST(Settings, StoredScoresOfAnySignAndSizeOpenTheTable) {
+    for (const std::string score : {"-1", "-2147483648", "2147483647", "1000000000", "-500"}) {
+        SCOPED_TRACE(score);
+        std::vector<std::string> values = {"false", "true", "true", "", ""};
+        for (int row = 0; row < 10; ++row) {
+            values.push_back("Hero5");
+            std::string text = row == 4 ? score : "100";
+            while (text.size() % 5 != 0) text += '%';  // stored texts are padded to five bytes
+            values.push_back(text);
+        }
+        const std::string stored = EncodedFile(values);
+        GameWithConfig g(&stored);
+        ASSERT_EQ(g.form.HighScores[4].Score, std::stoi(score));
+        g.form.SetScreen(gsHighScores);
+        g.app.RunUntil(g.host.NowMs() + 100);
+        EXPECT_EQ(g.form.FScreen, gsHighScores);
+        g.form.SetScreen(gsMainMenu);
+        std::string back = DecodeText(SplitCrLf(g.Stored())[14]);
+        while (!back.empty() && back.back() == '%') back.pop_back();
+        EXPECT_EQ(back, score);
+    }
+}
+
 TEST(Settings, SwitchesGoUnpaddedAndFreeTextsArePaddedToFiveBytes) {
     GameWithConfig g(nullptr);
     g.form.Edit1.Text = "";

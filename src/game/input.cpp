@@ -260,8 +260,10 @@ void TMainForm::HighScoresClick() {
             return;
         }
     } else if (kClearYes.Contains(x, y)) {
-        ResetHighScores();
+        // The question closes before the table is rebuilt: rebuilding leaves
+        // and re-enters the screen, which must find no question open.
         GameClearHighScoreClick();
+        ResetHighScores();
     } else if (kClearNo.Contains(x, y)) {
         GameClearHighScoreClick();
     } else {

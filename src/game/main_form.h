@@ -174,6 +174,7 @@ public:
     void Timer3Timer();
     void StartNewGame();
     void NextLevel();
+    void ClearIntroWaits();
     void GameFrame();
     void CreatePlayerSprites();  // gun and game crosshair when a level starts
     static double LevelCurve(int n, double Step, double Offset, double Scale);
@@ -185,7 +186,7 @@ public:
     void ShowFireMode();
 
     // ---- Bitmap text and counters (text_sprites.cpp).
-    static void SplitDigits(int N, std::vector<int>& Digits);  // most significant first; 0 gives [0]
+    static void SplitDigits(int N, std::vector<int>& Digits);  // most significant first; 0 and below give [0]
     void ShowTime();
     void ShowLives();
     void ShowHealth();
@@ -200,7 +201,7 @@ public:
     void GamegoEditClick();
     void GameClearHighScoreClick();
     void ResetHighScores();
-    void InsertHighScore();  // replaces a row, never pushes the rest down
+    void InsertHighScore();  // pushes the rows it passes down one place
     void CreateNamePanel();  // crosshair and name panel after the game-over delay
     void ReadConfig();
     void WriteConfig();
