@@ -9,7 +9,7 @@ packages=(
   libxmp-dev libjpeg62-turbo-dev libcurl4-openssl-dev
   libcairo2-dev espeak-ng
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool imagemagick x11-utils
+  xvfb xdotool imagemagick x11-utils x11-xkb-utils
 )
 
 missing=()

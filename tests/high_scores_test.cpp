@@ -139,12 +139,12 @@ TEST_F(HighScores, TheClearQuestionEndsWhenTheScreenIsLeft) {
     };
     const Way ways[] = {
         {"close button, no", [&] {
-             send(HostEvent::Type::CloseRequest);
+             game.CloseClick();
              ASSERT_EQ(form.FScreen, gsExitConfirm);
              click(480, 380);  // no
          }},
         {"close button, Esc", [&] {
-             send(HostEvent::Type::CloseRequest);
+             game.CloseClick();
              send(HostEvent::Type::KeyDown, 0, 0, 27);
          }},
     };

@@ -98,7 +98,7 @@ TEST_F(LevelChange, ABurstStillRunningDoesNotCutTheNextIntroShort) {
 TEST_F(LevelChange, AnIntroLeftHalfWayLeavesNoWaitingBehind) {
     form.SetScreen(gsGame);
     while (!form.IntroAwaitFight) g.app.Step();  // the number is shown, the sign is due
-    g.Send(Event(HostEvent::Type::CloseRequest));
+    g.CloseClick();
     ASSERT_TRUE(form.GameMainExit.Checked);
     HostEvent yes = Event(HostEvent::Type::MouseMove);
     yes.x = 300;

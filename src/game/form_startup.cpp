@@ -158,6 +158,23 @@ bool TMainForm::FormCloseQuery() {
     }
 }
 
+void TMainForm::ShutdownOnSignal() {
+    if (Closing) return;
+    Closing = true;
+    for (TTimer* t : {&Timer1, &TimerLevel, &Timer2, &Timer3, &sharetimer, &WaitGraphicsTimer, &ReklamaTimer,
+                      &delaytime1, &TimerShowReklama})
+        t->SetEnabled(false);
+    DXTimer.Enabled = false;
+    DXTimer.OnTimer = nullptr;
+    FNextScreen = gsNone;
+    WriteConfig();
+    StopMusic();
+    DXSound.AttachOutput(nullptr);  // closes the audio device
+    SpriteEngine.Clear();
+    FScreen = gsNone;
+    Application.Terminate();
+}
+
 void TMainForm::ShutdownSequence() {
     for (TTimer* t : {&Timer1, &sharetimer, &Timer2, &Timer3, &TimerLevel}) t->SetEnabled(false);
     DXTimer.Enabled = false;

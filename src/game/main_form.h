@@ -132,6 +132,9 @@ public:
     void DXDrawInitialize();
     void DXDrawFinalize() {}
     void Close();  // asks the window to close: runs the close query
+    // A shutdown signal: settings written, audio closed, the program ends
+    // at once, with no question, no promo screen and no link opened.
+    void ShutdownOnSignal();
     void SetCaption(const char* cp1251);
     const std::string& Caption() const { return caption_; }
 

@@ -15,7 +15,7 @@ namespace grostan {
 class TFormEvents {
 public:
     virtual ~TFormEvents() = default;
-    virtual void HandleInput(const HostEvent& event) = 0;  // mouse, keys, close request, resize
+    virtual void HandleInput(const HostEvent& event) = 0;  // mouse, keys, close request, resize, terminate
 };
 
 class TApplication : public TimerClock {
@@ -52,6 +52,7 @@ private:
     TDXTimer dxTimer_;
     bool terminated_ = false;
     bool active_ = true;
+    bool lastWasClose_ = false;  // the last event delivered was a close request
 };
 
 }  // namespace grostan

@@ -16,6 +16,12 @@ public:
     // Input is delivered once the clock reaches its time.
     void Post(const HostEvent& event, uint64_t atMs);
     void Post(const HostEvent& event) { Post(event, now_); }
+    // A click on the window's close button, delivered as SDL delivers it: a
+    // close request followed by a quit request.
+    void PostCloseClick(uint64_t atMs);
+    void PostCloseClick() { PostCloseClick(now_); }
+    // An event is waiting to be delivered now.
+    bool EventDue() const { return !queue_.empty() && queue_.front().at <= now_; }
 
     bool PollEvent(HostEvent& event) override;
     void WaitEvent(uint64_t timeoutMs) override;
@@ -25,7 +31,9 @@ public:
     void SetCaption(const std::string& cp1251) override { caption = cp1251; }
     TWindowState WindowState() const override { return placement.state; }
     void SetWindowState(TWindowState state) override { placement.state = state; }
-    void SetBorderless(bool value) override { borderless = value; }
+    // As on SDL, a full-screen window keeps its border setting for later:
+    // the border shows again when the window leaves full screen.
+    void SetBorderless(bool value) override;
     WindowPlacement Placement() const override { return placement; }
     void SetPlacement(const WindowPlacement& p) override { placement = p; }
     void SetArrowCursor(bool arrow) override { arrowCursor = arrow; }
@@ -47,7 +55,8 @@ public:
 
     // What the game did, for tests to read.
     std::string caption;
-    bool borderless = false;
+    bool borderless = false;  // what the window shows now
+    bool wantBorderless = false;
     bool arrowCursor = true;
     bool displayUp = false;
     bool fullScreen = false;

@@ -36,13 +36,18 @@ struct WindowPlacement {
 };
 
 struct HostEvent {
+    // CloseRequest: the window's close button, system menu or Alt+F4.
+    // Quit: the application is asked to quit; the window system sends one
+    // right after the close button's request, as part of the same click.
+    // Terminate: a signal (logout, kill, Ctrl+C, hang-up) ends the program now.
     enum class Type : uint8_t {
-        MouseMove, MouseDown, MouseUp, KeyDown, KeyPress, CloseRequest, Activate, Deactivate, Resize
+        MouseMove, MouseDown, MouseUp, KeyDown, KeyPress, CloseRequest, Activate, Deactivate, Resize, Quit, Terminate
     };
     Type type = Type::MouseMove;
     TMouseButton button = TMouseButton::mbLeft;
     int x = 0, y = 0;          // surface pixels
-    uint16_t key = 0;          // virtual-key code (Esc 27, Enter 13, Backspace 8, P 80, ...)
+    uint16_t key = 0;          // virtual-key code (Esc 27, Enter 13, Backspace 8, P 80, ...); letters
+                               // and digits name the physical key whatever the keyboard layout
     unsigned char ch = 0;      // typed character, Windows-1251
     TShiftState shift;
 };

@@ -11,17 +11,22 @@
 #include <string>
 
 #include "platform/sdl/sdl_audio.h"
+#include "platform/shutdown_signals.h"
 #include "platform/text.h"
 
 namespace grostan {
 
 namespace {
 
-// Windows virtual-key codes for the keys the game reads.
-uint16_t VirtualKey(SDL_Keycode k) {
-    if (k >= SDLK_a && k <= SDLK_z) return static_cast<uint16_t>('A' + (k - SDLK_a));
-    if (k >= SDLK_0 && k <= SDLK_9) return static_cast<uint16_t>('0' + (k - SDLK_0));
-    switch (k) {
+// Windows virtual-key codes for the keys the game reads. Letters and digits
+// name the physical key, so P pauses under a Cyrillic layout too; the text
+// typed still follows the layout (text input events).
+uint16_t VirtualKey(const SDL_Keysym& key) {
+    const SDL_Scancode code = key.scancode;
+    if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z) return static_cast<uint16_t>('A' + (code - SDL_SCANCODE_A));
+    if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9) return static_cast<uint16_t>('1' + (code - SDL_SCANCODE_1));
+    if (code == SDL_SCANCODE_0) return '0';
+    switch (key.sym) {
         case SDLK_ESCAPE: return 27;
         case SDLK_RETURN:
         case SDLK_KP_ENTER: return 13;
@@ -50,10 +55,17 @@ TShiftState Shift(uint16_t mod, uint32_t buttons) {
 class SdlHost : public Host {
 public:
     SdlHost() {
+        // Shutdown signals are ours: SDL would turn them into quit requests,
+        // which the game may refuse.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        InstallShutdownSignals();
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0)
             throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-        window_ = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 800, 600, SDL_WINDOW_SHOWN);
+        // Resizable so that window managers offer the maximize button (the game
+        // answers it with full screen); any size shows the picture letterboxed.
+        window_ = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 800, 600,
+                                   SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
         if (!window_) throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
         SetIcon();
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
@@ -63,6 +75,7 @@ public:
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, 800, 600);
         if (!texture_) throw std::runtime_error(std::string("cannot create the surface: ") + SDL_GetError());
         SDL_StartTextInput();
+        normal_ = LivePlacement();
     }
 
     ~SdlHost() override {
@@ -75,6 +88,12 @@ public:
     }
 
     bool PollEvent(HostEvent& out) override {
+        if (ShutdownSignalled() && !terminateSent_) {
+            terminateSent_ = true;
+            out = HostEvent{};
+            out.type = HostEvent::Type::Terminate;
+            return true;
+        }
         if (!pending_.empty()) {
             out = pending_.front();
             pending_.erase(pending_.begin());
@@ -88,7 +107,8 @@ public:
 
     void WaitEvent(uint64_t timeoutMs) override {
         if (timeoutMs == 0) return;
-        SDL_WaitEventTimeout(nullptr, static_cast<int>(timeoutMs));
+        // Short waits: a shutdown signal raises only a flag, seen after the wait.
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<uint64_t>(timeoutMs, 100)));
     }
 
     uint64_t NowMs() const override { return SDL_GetTicks64(); }
@@ -112,14 +132,18 @@ public:
             SDL_RestoreWindow(window_);
     }
 
+    // SDL ignores the border of a full-screen window, so the wish is kept and
+    // applied again when the window comes back from full screen.
     void SetBorderless(bool borderless) override {
+        borderless_ = borderless;
         if (!fullScreen_) SDL_SetWindowBordered(window_, borderless ? SDL_FALSE : SDL_TRUE);
     }
 
+    // As the original platform reports it: the state, and the position and
+    // size the window has when it is neither maximized nor full screen.
     WindowPlacement Placement() const override {
-        WindowPlacement p;
-        SDL_GetWindowPosition(window_, &p.x, &p.y);
-        SDL_GetWindowSize(window_, &p.width, &p.height);
+        WindowPlacement p = normal_;
+        if (WindowState() == TWindowState::wsNormal && !fullScreen_) p = LivePlacement();
         p.state = WindowState();
         return p;
     }
@@ -155,7 +179,10 @@ public:
         // Full screen keeps the desktop's mode and scales the 800 x 600 picture into it.
         if (SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return false;
         fullScreen_ = fullScreen;
-        if (!fullScreen && havePlacement_) ApplyPlacement();
+        if (!fullScreen) {
+            SDL_SetWindowBordered(window_, borderless_ ? SDL_FALSE : SDL_TRUE);
+            if (havePlacement_) ApplyPlacement();
+        }
         return true;
     }
 
@@ -237,6 +264,20 @@ private:
         }
     }
 
+    WindowPlacement LivePlacement() const {
+        WindowPlacement p;
+        SDL_GetWindowPosition(window_, &p.x, &p.y);
+        SDL_GetWindowSize(window_, &p.width, &p.height);
+        return p;
+    }
+
+    // Remembers where the window stands while it is a plain window.
+    void NoteNormalPlacement() {
+        const uint32_t f = SDL_GetWindowFlags(window_);
+        if (!fullScreen_ && (f & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED | SDL_WINDOW_FULLSCREEN)) == 0)
+            normal_ = LivePlacement();
+    }
+
     void ApplyPlacement() {
         SDL_SetWindowSize(window_, placement_.width, placement_.height);
         SDL_SetWindowPosition(window_, placement_.x, placement_.y);
@@ -246,7 +287,7 @@ private:
         out = HostEvent{};
         switch (e.type) {
             case SDL_QUIT:
-                out.type = HostEvent::Type::CloseRequest;
+                out.type = HostEvent::Type::Quit;
                 return true;
             case SDL_MOUSEMOTION:
                 out.type = HostEvent::Type::MouseMove;
@@ -273,7 +314,7 @@ private:
             }
             case SDL_KEYDOWN:
                 out.type = HostEvent::Type::KeyDown;
-                out.key = VirtualKey(e.key.keysym.sym);
+                out.key = VirtualKey(e.key.keysym);
                 out.shift = Shift(e.key.keysym.mod, SDL_GetMouseState(nullptr, nullptr));
                 return out.key != 0;
             case SDL_TEXTINPUT: {
@@ -299,8 +340,12 @@ private:
                     case SDL_WINDOWEVENT_MINIMIZED:
                         out.type = HostEvent::Type::Deactivate;
                         return true;
+                    case SDL_WINDOWEVENT_MOVED:
+                        NoteNormalPlacement();
+                        return false;
                     case SDL_WINDOWEVENT_MAXIMIZED:
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        NoteNormalPlacement();
                         out.type = HostEvent::Type::Resize;
                         return true;
                     case SDL_WINDOWEVENT_CLOSE:
@@ -335,6 +380,9 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     bool fullScreen_ = false;
+    bool borderless_ = false;
+    bool terminateSent_ = false;
+    WindowPlacement normal_;
     bool havePlacement_ = false;
     WindowPlacement placement_;
     std::vector<HostEvent> pending_;
