@@ -203,11 +203,20 @@ int main(int argc, char** argv) {
     const double startupMs = StartupMs("/proc/self/exe");
     if (startupMs < 0) std::printf("start-up: the game's collections are not in this folder (run from build/game)\n");
     const double mix = MeasureMixCpuFraction();
+    const MixFigures busy = MeasureBusyMix(60000);  // a minute of game time
+    if (!busy.rendered) std::printf("busy mix: the game's collections are not in this folder (run from build/game)\n");
 
     std::printf("floor_ms=%.3f\n", floorMs);
     std::printf("frame100_ms=%.3f\n", frameMs);
     std::printf("frame_ratio=%.3f\n", frameMs / floorMs);
     std::printf("startup_ms=%.1f\n", startupMs);
     std::printf("mix_cpu_fraction=%.5f\n", mix);
+    if (busy.rendered) {
+        std::printf("mix_clipped_samples=%llu\n", busy.clippedSamples);
+        std::printf("mix_peak_dbfs=%.2f\n", busy.peakDbfs);
+        std::printf("mix_loudness_lufs=%.2f\n", busy.loudnessLufs);
+        std::printf("effects_loudness_spread_db=%.2f\n", busy.effectsSpreadDb);
+        std::printf("mix_busy_cpu_fraction=%.5f\n", busy.cpuFraction);
+    }
     return 0;
 }

@@ -10,6 +10,7 @@ packages=(
   libcairo2-dev espeak-ng
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool imagemagick x11-utils x11-xkb-utils
+  libcpp-httplib-dev libsqlite3-dev libpqxx-dev libpq-dev postgresql chromium
 )
 
 missing=()

@@ -1,31 +1,59 @@
-// Гростан: opens the window and runs the game until it closes.
+// Гростан: reads the command line, settles the data and user folders, opens
+// the window and runs the game until it closes.
 
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <optional>
+#include <span>
 
 #include "game/main_form.h"
-#include "platform/data_file.h"
+#include "platform/command_line.h"
+#include "platform/game_folders.h"
+#include "platform/instance_lock.h"
 #include "platform/sdl/sdl_host.h"
 
 namespace {
 
-// The game reads "Data/" and "Music/" and writes "Config.cfg" relative to the
-// working folder; started from elsewhere, it moves to its own folder.
-void EnterGameFolder() {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    if (fs::exists(grostan::kGraphicFile, ec)) return;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec && fs::exists(exe.parent_path() / grostan::kGraphicFile, ec)) fs::current_path(exe.parent_path(), ec);
+namespace fs = std::filesystem;
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "grostan: %s\n", message.c_str());
+    grostan::ShowStartupError(message);
+    return 1;
 }
 
-}  // namespace
+std::string Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
 
-int main() {
-    EnterGameFolder();
+grostan::FolderChoice ChooseFolders(const grostan::CommandLine& line) {
+    std::error_code ec;
+    grostan::FolderInputs in;
+    in.dataDirOption = line.dataDir;
+    in.userDirOption = line.userDir;
+    in.workingFolder = fs::current_path(ec);
+    in.programFolder = fs::read_symlink("/proc/self/exe", ec).parent_path();
+    in.xdgDataHome = Environment("XDG_DATA_HOME");
+    in.home = Environment("HOME");
+    return grostan::ChooseFolders(in);
+}
+
+// The user folder becomes the working folder: every file the game names
+// relatively (Config.cfg, Online.cfg, game1.ini, downloads) lands there.
+std::string EnterUserFolder(const fs::path& user) {
+    std::error_code ec;
+    fs::create_directories(user, ec);
+    if (ec || (fs::current_path(user, ec), ec))
+        return "cannot use the user folder " + user.string() + " (" + ec.message() + "); start with --user-dir DIR";
+    return {};
+}
+
+int RunGame(const grostan::CommandLine& line) {
     std::unique_ptr<grostan::Host> host;
     try {
         host = grostan::CreateSdlHost();
@@ -37,13 +65,35 @@ int main() {
     app.Title = grostan::kCaption;
     try {
         grostan::TMainForm form(app, *host);
+        form.FullScreenThisRun = line.fullScreen;
         form.Create();
         app.Run();
     } catch (const std::exception& e) {
-        // A missing or damaged collection, or anything else that stops the game.
+        // A damaged collection, or anything else that stops the game.
         std::fprintf(stderr, "grostan: %s\n", e.what());
         host->ShowFatalError(e.what());
         return 1;
     }
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const auto args = std::span<const char* const>(argv, static_cast<size_t>(argc)).subspan(argc > 0 ? 1 : 0);
+    const grostan::CommandLine line = grostan::ParseCommandLine(args);
+    if (const std::optional<int> status = grostan::AnswerWithoutRunning(line, stdout, stderr)) return *status;
+
+    const grostan::FolderChoice choice = ChooseFolders(line);
+    if (!choice.folders) return Fail(choice.error);
+    const grostan::GameFolders& folders = *choice.folders;
+    if (const std::string missing = grostan::MissingDataMessage(folders.data); !missing.empty()) return Fail(missing);
+    if (const std::string problem = EnterUserFolder(folders.user); !problem.empty()) return Fail(problem);
+    grostan::SetDataFolder(folders.data);
+
+    const grostan::InstanceLock lock(grostan::kLockFile);
+    if (lock.state() == grostan::InstanceLock::State::kBusy)
+        return Fail("the game is already running for the user folder " + folders.user.string() +
+                    "; close it first, or start this one with --user-dir DIR");
+    return RunGame(line);
 }

@@ -47,12 +47,15 @@ protected:
         form_.DXWaveList.LoadFromFile(kMusicFile);
     }
 
-    // Renders what the audio thread would play during one frame; the loudest value.
+    // Renders what the audio thread would play during one frame; the loudest
+    // value once what came before has left the limiter's look-ahead.
     int RenderFrame() {
+        Mixer& mixer = form_.DXSound.GetMixer();
         std::vector<int16_t> out(kFrameAudio * 2);
-        form_.DXSound.GetMixer().Render(out.data(), kFrameAudio);
+        mixer.Render(out.data(), kFrameAudio);
         int peak = 0;
-        for (const int16_t v : out) peak = std::max(peak, std::abs(static_cast<int>(v)));
+        for (size_t i = static_cast<size_t>(mixer.LatencyFrames()) * 2; i < out.size(); ++i)
+            peak = std::max(peak, std::abs(static_cast<int>(out[i])));
         return peak;
     }
 

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -34,6 +36,14 @@ std::pair<int, int> RenderLast(Mixer& mixer, int frames) {
     return {out[out.size() - 2], out[out.size() - 1]};
 }
 
+// The same, rendering on until what was mixed at the end of `frames` has
+// passed the limiter's look-ahead and left the mixer.
+std::pair<int, int> Settled(Mixer& mixer, int frames) { return RenderLast(mixer, frames + mixer.LatencyFrames()); }
+
+// A quiet source value as the listener gets it: through the master gain only.
+int Heard(int value) { return static_cast<int>(std::lrint(value * Mixer::kMasterGain)); }
+std::pair<int, int> Heard(int left, int right) { return {Heard(left), Heard(right)}; }
+
 TEST(AudioMixer, CopiesOverlapUpToTheLimitThenTheOldestRestarts) {
     Mixer mixer;
     const auto wave = Level(1000, 44100, false, 2);
@@ -41,12 +51,12 @@ TEST(AudioMixer, CopiesOverlapUpToTheLimitThenTheOldestRestarts) {
     mixer.Play(wave);
     RenderLast(mixer, 300);
     mixer.Play(wave);
-    EXPECT_EQ(RenderLast(mixer, 100), std::make_pair(2000, 2000));
+    EXPECT_EQ(RenderLast(mixer, 100), Heard(2000, 2000));
     EXPECT_EQ(mixer.CopyPositions(wave.get()), (std::vector<int64_t>{400, 100}));
 
     mixer.Play(wave);  // at the limit: the copy at 400 starts over, no third copy
     EXPECT_EQ(mixer.CopyPositions(wave.get()), (std::vector<int64_t>{100, 0}));
-    EXPECT_EQ(RenderLast(mixer, 50), std::make_pair(2000, 2000));
+    EXPECT_EQ(RenderLast(mixer, 50), Heard(2000, 2000));
 }
 
 TEST(AudioMixer, LoopingWaveRestartsAndNeverSoundsTwice) {
@@ -60,7 +70,7 @@ TEST(AudioMixer, LoopingWaveRestartsAndNeverSoundsTwice) {
     mixer.Play(wave);
     mixer.Play(wave);
     EXPECT_EQ(mixer.CopyPositions(wave.get()), (std::vector<int64_t>{0}));
-    EXPECT_EQ(RenderLast(mixer, 10), std::make_pair(1000, 1000));
+    EXPECT_EQ(RenderLast(mixer, 10), Heard(1000, 1000));
 }
 
 TEST(AudioMixer, OneShotFallsSilentAtItsEndAndStopSilencesEveryCopy) {
@@ -71,17 +81,17 @@ TEST(AudioMixer, OneShotFallsSilentAtItsEndAndStopSilencesEveryCopy) {
     mixer.Play(shortWave);
     mixer.Play(longWave);
     mixer.Play(longWave);
-    EXPECT_EQ(RenderLast(mixer, 150), std::make_pair(1400, 1400));
+    EXPECT_EQ(Settled(mixer, 150), Heard(1400, 1400));
     EXPECT_EQ(mixer.Sounding(shortWave.get()), 0);
 
     mixer.Stop(longWave.get());
     EXPECT_EQ(mixer.Sounding(longWave.get()), 0);
-    EXPECT_EQ(RenderLast(mixer, 10), std::make_pair(0, 0));
+    EXPECT_EQ(Settled(mixer, 10), std::make_pair(0, 0));
 
     mixer.Play(shortWave);
     mixer.Play(longWave);
     mixer.StopAll();
-    EXPECT_EQ(RenderLast(mixer, 10), std::make_pair(0, 0));
+    EXPECT_EQ(Settled(mixer, 10), std::make_pair(0, 0));
 }
 
 TEST(AudioMixer, SettingsShapeTheVoice) {
@@ -111,16 +121,140 @@ TEST(AudioMixer, SettingsShapeTheVoice) {
         w->frequency = c.frequency;
         Mixer mixer;
         mixer.Play(w);
-        EXPECT_EQ(RenderLast(mixer, 100), std::make_pair(c.left, c.right));
+        EXPECT_EQ(RenderLast(mixer, 100), Heard(c.left, c.right));
         EXPECT_EQ(mixer.CopyPositions(w.get()), std::vector<int64_t>{c.positionAfter100});
     }
 }
 
-TEST(AudioMixer, LoudMixClipsInsteadOfWrapping) {
+TEST(AudioMixer, LoudMixIsLimitedInsteadOfClampedOrWrapped) {
     Mixer mixer;
     const auto wave = Level(30000, 1000, false, 8);
     for (int i = 0; i < 3; ++i) mixer.Play(wave);
-    EXPECT_EQ(RenderLast(mixer, 10), std::make_pair(32767, 32767));
+    const auto [left, right] = Settled(mixer, 500);
+    const int ceiling = static_cast<int>(std::lrint(32767 * std::pow(10.0, Mixer::kCeilingDbfs / 20.0)));
+    EXPECT_LE(left, ceiling);
+    EXPECT_GE(left, ceiling - 50) << "held at the ceiling, not crushed";
+    EXPECT_EQ(right, left);
+    EXPECT_EQ(mixer.ClampedSamples(), 0u);
+}
+
+// A full-scale sine at `hz`, `seconds` long.
+std::shared_ptr<const WaveItem> Sine(double hz, double seconds, int pan = 0, bool looping = false) {
+    auto w = std::make_shared<WaveItem>();
+    w->name = "sine";
+    w->pan = pan;
+    w->looping = looping;
+    w->maxCopies = 8;
+    const int frames = static_cast<int>(seconds * Mixer::kSampleRate);
+    for (int i = 0; i < frames; ++i)
+        w->samples.push_back(static_cast<int16_t>(std::lrint(32767.0 * std::sin(2.0 * M_PI * hz * i / Mixer::kSampleRate))));
+    return w;
+}
+
+// Seeded noise at full scale dying away over `seconds`: an explosion's shape.
+std::shared_ptr<const WaveItem> Blast(uint32_t seed, double seconds) {
+    auto w = std::make_shared<WaveItem>();
+    w->name = "blast";
+    w->maxCopies = 8;
+    const int frames = static_cast<int>(seconds * Mixer::kSampleRate);
+    for (int i = 0; i < frames; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        const double noise = static_cast<double>(seed >> 16) / 32768.0 - 1.0;
+        w->samples.push_back(static_cast<int16_t>(std::lrint(32767.0 * noise * std::exp(-3.0 * i / frames))));
+    }
+    return w;
+}
+
+// Music as loud as a track can be: a full-scale chord in both channels.
+class LoudMusic : public MusicStream {
+public:
+    void RenderMusic(int16_t* stereo, int frames) override {
+        for (int i = 0; i < frames; ++i, ++at_) {
+            const double t = static_cast<double>(at_) / Mixer::kSampleRate;
+            const double v = 0.5 * std::sin(2 * M_PI * 110 * t) + 0.5 * std::sin(2 * M_PI * 165 * t);
+            stereo[2 * i] = stereo[2 * i + 1] = static_cast<int16_t>(std::lrint(32767.0 * v));
+        }
+    }
+
+private:
+    int64_t at_ = 0;
+};
+
+TEST(AudioMixer, MixesStayUnderFullScaleWithNoClampedSample) {
+    struct Case {
+        const char* what;
+        std::function<void(Mixer&, std::vector<std::shared_ptr<const WaveItem>>&)> start;
+    };
+    LoudMusic music;
+    const Case cases[] = {
+        {"one voice at full scale", [](Mixer& m, auto& keep) { keep.push_back(Sine(440, 1.0)); m.Play(keep.back()); }},
+        {"16 voices at full scale, several in phase",
+         [](Mixer& m, auto& keep) {
+             for (int i = 0; i < 16; ++i) {
+                 keep.push_back(Sine(i < 6 ? 220.0 : 100.0 + 37.0 * i, 1.0, (i * 40) % 201 - 100));
+                 m.Play(keep.back());
+             }
+         }},
+        {"music plus explosions",
+         [&music](Mixer& m, auto& keep) {
+             m.SetMusic(&music);
+             for (uint32_t seed = 1; seed <= 4; ++seed) {
+                 keep.push_back(Blast(seed, 0.8));
+                 m.Play(keep.back());
+             }
+         }},
+    };
+    const int mostAllowed = static_cast<int>(32768 * std::pow(10.0, -0.3 / 20.0));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Mixer mixer;
+        std::vector<std::shared_ptr<const WaveItem>> waves;
+        c.start(mixer, waves);
+        int peak = 0;
+        std::vector<int16_t> block(512 * 2);
+        for (int done = 0; done < Mixer::kSampleRate; done += 512) {
+            mixer.Render(block.data(), 512);
+            for (const int16_t v : block) peak = std::max(peak, std::abs(static_cast<int>(v)));
+        }
+        EXPECT_EQ(mixer.ClampedSamples(), 0u);
+        EXPECT_LE(peak, mostAllowed);
+        EXPECT_GE(peak, 32768 / 4) << "loud input must stay loud";
+        mixer.SetMusic(nullptr);
+    }
+}
+
+TEST(AudioMixer, LimiterLeavesAQuietSignalUntouched) {
+    // A quiet voice is only delayed and scaled by the master gain, exactly;
+    // after a loud burst has passed it is untouched again.
+    const auto quiet = [] {
+        auto w = std::make_shared<WaveItem>();
+        for (int i = 0; i < 3 * Mixer::kSampleRate; ++i)
+            w->samples.push_back(static_cast<int16_t>(std::lrint(3000.0 * std::sin(0.05 * i) * std::sin(0.0007 * i))));
+        return w;
+    }();
+    const auto check = [&](Mixer& mixer, int from, int frames, int skipped) {
+        std::vector<int16_t> out(static_cast<size_t>(frames) * 2);
+        mixer.Render(out.data(), frames);
+        int wrong = 0;
+        for (int i = skipped; i < frames; ++i) {
+            const int source = from + i - mixer.LatencyFrames();
+            const int expected = static_cast<int>(std::lrint(static_cast<float>(quiet->samples[static_cast<size_t>(source)]) * Mixer::kMasterGain));
+            wrong += out[2 * static_cast<size_t>(i)] != expected || out[2 * static_cast<size_t>(i) + 1] != expected;
+        }
+        return wrong;
+    };
+
+    Mixer alone;
+    alone.Play(quiet);
+    EXPECT_EQ(check(alone, 0, Mixer::kSampleRate / 2, alone.LatencyFrames()), 0);
+
+    Mixer afterBurst;
+    afterBurst.Play(quiet);
+    const auto burst = Level(32000, Mixer::kSampleRate / 10, false, 8);
+    for (int i = 0; i < 4; ++i) afterBurst.Play(burst);
+    std::vector<int16_t> out(static_cast<size_t>(Mixer::kSampleRate) * 3 / 2 * 2);
+    afterBurst.Render(out.data(), Mixer::kSampleRate * 3 / 2);  // the burst and the release after it
+    EXPECT_EQ(check(afterBurst, Mixer::kSampleRate * 3 / 2, Mixer::kSampleRate / 4, 0), 0);
 }
 
 TEST(AudioMixer, GameThreadAndAudioThreadShareTheMixer) {
@@ -201,9 +335,9 @@ TEST_F(AudioWaveList, ItemsPlayThroughTheSoundsMixer) {
     engine.Play();
     EXPECT_EQ(shot.Sounding(), 2);
     EXPECT_EQ(engine.Sounding(), 1);
-    EXPECT_EQ(RenderLast(sound_.GetMixer(), 10), std::make_pair(3000, 3000));
+    EXPECT_EQ(Settled(sound_.GetMixer(), 10), Heard(3000, 3000));
     shot.Stop();
-    EXPECT_EQ(RenderLast(sound_.GetMixer(), 10), std::make_pair(1000, 1000));
+    EXPECT_EQ(Settled(sound_.GetMixer(), 10), Heard(1000, 1000));
 }
 
 TEST_F(AudioWaveList, ReloadStopsTheOldEffectsAndBadFilesKeepTheList) {
@@ -224,11 +358,11 @@ TEST_F(AudioWaveList, ReloadStopsTheOldEffectsAndBadFilesKeepTheList) {
         EXPECT_THROW(list_.LoadFromFile((dir_ / bad).string()), DataFileError);
         EXPECT_EQ(list_.Count(), 2);
     }
-    EXPECT_EQ(RenderLast(sound_.GetMixer(), 10), std::make_pair(2000, 2000));
+    EXPECT_EQ(Settled(sound_.GetMixer(), 10), Heard(2000, 2000));
 
     list_.LoadFromFile(good);
     EXPECT_EQ(list_.Count(), 1);
-    EXPECT_EQ(RenderLast(sound_.GetMixer(), 10), std::make_pair(0, 0));
+    EXPECT_EQ(Settled(sound_.GetMixer(), 10), std::make_pair(0, 0));
 }
 
 }  // namespace

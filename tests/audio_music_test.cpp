@@ -33,12 +33,14 @@ protected:
     }
     std::string Path(const char* file) const { return (dir_ / file).string(); }
 
-    // Renders one block; returns its loudest value.
+    // Renders one block; returns its loudest value once what came before has
+    // left the limiter's look-ahead.
     int RenderBlock() {
         std::vector<int16_t> out(kBlock * 2);
         mixer_.Render(out.data(), kBlock);
         int peak = 0;
-        for (const int16_t v : out) peak = std::max(peak, std::abs(static_cast<int>(v)));
+        for (size_t i = static_cast<size_t>(mixer_.LatencyFrames()) * 2; i < out.size(); ++i)
+            peak = std::max(peak, std::abs(static_cast<int>(out[i])));
         return peak;
     }
 

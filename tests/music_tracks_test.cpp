@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "game/asset_names.h"
+#include "game/sound_levels.h"
+#include "platform/loudness.h"
 
 namespace {
 
@@ -88,6 +90,23 @@ TEST(MusicTracks, EachPlaysThirtyToNinetySecondsAndWrapsToOrderZero) {
         const size_t window = 4 * 44100 * 2;
         for (size_t at = 0; at + window <= p.audio.size(); at += window)
             EXPECT_GT(RmsDb(p.audio, at, at + window), -36.0) << "near-silence at " << at / 2 / 44100 << " s";
+    }
+}
+
+// The player must hear the effects over the music: each track sits a few dB
+// under an effect, which the mixer sends to both channels.
+TEST(MusicTracks, SitAFewDbUnderTheEffects) {
+    const double effectInBothChannels = grostan::assets::kEffectLoudnessLufs + 3.01;
+    for (const char* track : {"1", "2", "3"}) {
+        const std::string file = std::string(GAME_DIR) + "/" + grostan::assets::MusicFile(track);
+        SCOPED_TRACE(file);
+        const Playthrough p = PlayOnce(file);
+        ASSERT_TRUE(p.loaded);
+        grostan::LoudnessMeter meter(44100, 2);
+        meter.Add(p.audio.data(), p.audio.size() / 2);
+        const double under = effectInBothChannels - meter.IntegratedLufs();
+        EXPECT_GE(under, 2.0);
+        EXPECT_LE(under, 8.0);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -53,9 +54,11 @@ struct GameWithConfig {
     TApplication app{host};
     TMainForm form{app, host};
 
-    explicit GameWithConfig(const std::string* config, bool configIsFolder = false) {
+    explicit GameWithConfig(const std::string* config, bool configIsFolder = false,
+                            std::optional<bool> fullScreenThisRun = std::nullopt) {
         if (config) WriteFile(folder.Path() / "Config.cfg", *config);
         if (configIsFolder) fs::create_directory(folder.Path() / "Config.cfg");
+        form.FullScreenThisRun = fullScreenThisRun;
         form.Create();
     }
     std::string Stored() const { return ReadFile(folder.Path() / "Config.cfg"); }
@@ -256,6 +259,46 @@ TEST(Settings, AFailedWriteKeepsTheStoredFile) {
     g.form.WriteConfig();
     EXPECT_EQ(DecodeText(SplitCrLf(g.Stored())[4]), "Changed%%%");
     EXPECT_FALSE(fs::exists(g.folder.Path() / "Config.cfg.tmp"));
+}
+
+// --fullscreen and --window choose the mode of one run: the stored mode stays
+// in the file until the player switches the mode in the game.
+TEST(Settings, TheRunsOwnDisplayModeIsShownButNotSaved) {
+    struct Case {
+        const char* what;
+        std::optional<std::string> file;
+        std::optional<bool> thisRun;
+        bool shown;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"no file, no option", std::nullopt, std::nullopt, false, "false"},
+        {"no file, --fullscreen", std::nullopt, true, true, "false"},
+        {"no file, --window", std::nullopt, false, false, "false"},
+        {"window saved, --fullscreen", EncodedFile({"false"}), true, true, "false"},
+        {"full screen saved, --window", EncodedFile({"true"}), false, false, "true"},
+        {"full screen saved, --fullscreen", EncodedFile({"true"}), true, true, "true"},
+        {"full screen saved, no option", EncodedFile({"true"}), std::nullopt, true, "true"},
+    };
+    const auto storedMode = [](const GameWithConfig& g) {
+        const std::string line = DecodeText(SplitCrLf(g.Stored()).at(0));
+        return line == "false" ? "false" : "true";
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameWithConfig g(c.file ? &*c.file : nullptr, false, c.thisRun);
+        EXPECT_EQ(g.form.GameFullScreen.Checked, c.shown);
+        EXPECT_EQ(g.host.fullScreen, c.shown);
+        EXPECT_STREQ(storedMode(g), c.stored);  // written when start-up left the high-score screen
+
+        // The player's own switch is saved from then on, whichever way it goes.
+        g.form.GameFullScreenClick();
+        g.form.WriteConfig();
+        EXPECT_STREQ(storedMode(g), c.shown ? "false" : "true");
+        g.form.GameFullScreenClick();
+        g.form.WriteConfig();
+        EXPECT_STREQ(storedMode(g), c.shown ? "true" : "false");
+    }
 }
 
 }  // namespace

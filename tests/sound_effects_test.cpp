@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "game/sound_levels.h"
+#include "platform/loudness.h"
 #include "platform/wave_file.h"
 
 namespace {
@@ -93,6 +95,32 @@ TEST(SoundEffects, OnlyTheEnginesLoopAndTheyWrapSeamlessly) {
             EXPECT_GT(Db(Level(s, from, from + window)), Db(quietTenth) - 5.0) << "a dip at the wrap, " << from;
     }
     EXPECT_EQ(looping, (std::set<std::string>{"tank_move", "truc_move", "vert_move"}));
+}
+
+// Mastered by loudness: every effect, the announcer's words and the engine
+// loops, as played, within a few dB of the collection's one level, with no
+// offset from zero and peaks under the ceiling.
+TEST(SoundEffects, EverySoundIsMasteredToTheCollectionsLoudness) {
+    const double ceiling = 32768.0 * std::pow(10.0, grostan::assets::kEffectCeilingDbfs / 20.0);
+    double quietest = 0.0, loudest = -200.0;
+    for (const WaveItem& it : BuiltSounds()) {
+        SCOPED_TRACE(it.name);
+        const double lufs = grostan::EffectLoudness(it.samples, it.sampleRate) + 20.0 * std::log10(it.volume / 100.0);
+        EXPECT_GE(lufs, grostan::assets::kEffectLoudnessLufs - grostan::assets::kEffectLoudnessBelowDb);
+        EXPECT_LE(lufs, grostan::assets::kEffectLoudnessLufs + grostan::assets::kEffectLoudnessAboveDb);
+        quietest = std::min(quietest, lufs);
+        loudest = std::max(loudest, lufs);
+
+        double sum = 0.0;
+        int peak = 0;
+        for (const int16_t v : it.samples) {
+            sum += v;
+            peak = std::max(peak, std::abs(static_cast<int>(v)));
+        }
+        EXPECT_LT(std::fabs(sum / static_cast<double>(it.samples.size())), 0.001 * 32768.0) << "off-centre (DC)";
+        EXPECT_LE(peak, ceiling + 1.0);
+    }
+    EXPECT_LE(loudest - quietest, 6.0) << "the spread of the effects' loudness";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "game/asset_names.h"
 #include "game/main_form.h"
 #include "game/sprites.h"
+#include "platform/game_folders.h"
 
 namespace grostan {
 
@@ -37,7 +38,7 @@ void TMainForm::PlayMusic(const std::string& track) {
     if (!GameMusic.Checked) return;  // a track already loaded keeps playing
     LastSongOrder = 0;
     if (SongHandle != 0) FMOD::SongFree(SongHandle);
-    SongHandle = FMOD::SongLoadFromFile(assets::MusicFile(track).c_str());
+    SongHandle = FMOD::SongLoadFromFile(DataFile(assets::MusicFile(track)).c_str());
     if (SongHandle != 0) FMOD::SongPlay(SongHandle);
 }
 

@@ -3,6 +3,7 @@
 #include "game/main_form.h"
 #include "game/sprites.h"
 #include "links/GoToLink.h"
+#include "platform/game_folders.h"
 
 namespace grostan {
 
@@ -93,7 +94,7 @@ void TMainForm::DXDrawInitializing() {
 void TMainForm::DXDrawInitialize() {
     HostWindow.SetWindowState(TWindowState::wsNormal);
     DXTimer.Enabled = true;
-    DXWaveList.LoadFromFile(kMusicFile);
+    DXWaveList.LoadFromFile(DataFile(kMusicFile));
 }
 
 void TMainForm::FormCreate() {
@@ -103,7 +104,7 @@ void TMainForm::FormCreate() {
     HostWindow.SetArrowCursor(false);  // the game draws its own pointers from here on
 
     // 16-bit surfaces need no palette, so the collection's colour table is not built.
-    ImageList.LoadFromFile(kGraphicFile);
+    ImageList.LoadFromFile(DataFile(kGraphicFile));
 
     GameOverPending = false;
     LifeLost = false;
@@ -119,7 +120,9 @@ void TMainForm::FormCreate() {
     GameMusic.Checked = true;
 
     ResetHighScores();
+    savedFullScreen_ = false;
     ReadConfig();
+    if (FullScreenThisRun) StartInDisplayMode(*FullScreenThisRun);
 
     AdsEnabled = true;
     ReadAdSettings();
@@ -129,6 +132,13 @@ void TMainForm::FormCreate() {
     FShareScreen = std::make_unique<TShareScreen>();
     FShareScreen->ReadPromoFile();
     SetScreen(gsSplash);
+}
+
+// The mode asked for on the command line is shown, and the stored one is what
+// Config.cfg keeps.
+void TMainForm::StartInDisplayMode(bool fullScreen) {
+    if (fullScreen != GameFullScreen.Checked) GameFullScreenClick();
+    fullScreenToSave_ = savedFullScreen_;
 }
 
 void TMainForm::Close() {

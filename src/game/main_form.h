@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,11 @@ public:
     // sound collection), then runs FormCreate. Throws DataFileError when a
     // collection file is missing or damaged.
     void Create();
+
+    // The display mode this run starts in (--fullscreen / --window), set
+    // before Create(). Config.cfg keeps the mode it held until the player
+    // switches the mode in the game.
+    std::optional<bool> FullScreenThisRun;
 
     // ---- Components, in their declared order.
     TApplication& Application;
@@ -284,7 +290,10 @@ private:
     void LevelEnd();
     void SimpleFrame(bool fill);
     void CreateTiledBackground(const char* picture, int z);
+    void StartInDisplayMode(bool fullScreen);
     WindowPlacement savedPlacement_;
+    bool savedFullScreen_ = false;            // line 1 of Config.cfg as read at start
+    std::optional<bool> fullScreenToSave_;    // set while the run's own mode is shown
 
     std::string caption_;
 };

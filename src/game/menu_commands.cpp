@@ -41,6 +41,7 @@ void TMainForm::GameMainExitClick() {
 }
 
 void TMainForm::GameFullScreenClick() {
+    fullScreenToSave_.reset();  // the player's own choice is saved
     GameFullScreen.Checked = !GameFullScreen.Checked;
     GamegoEdit.Checked = false;
     DXDraw.Finalize();

@@ -78,7 +78,8 @@ void TMainForm::ReadConfig() {
     if (!in) return;
     ConfigReader reader(in);
 
-    if (reader.NextValue() != "false") GameFullScreenClick();
+    savedFullScreen_ = reader.NextValue() != "false";
+    if (savedFullScreen_ && !FullScreenThisRun) GameFullScreenClick();
     if (reader.NextValue() == "false") GameMusic.Checked = false;
     if (reader.NextValue() == "false") GameSound.Checked = false;
 
@@ -102,7 +103,8 @@ void TMainForm::WriteConfig() {
     const auto line = [&text](const std::string& value) { text += EncodeText(value) + "\r\n"; };
     // The switches go unpadded: "true" decodes with a NUL in front, and the
     // reader only ever compares with "false".
-    for (const TMenuItem* item : {&GameFullScreen, &GameMusic, &GameSound}) line(item->Checked ? "true" : "false");
+    line(fullScreenToSave_.value_or(GameFullScreen.Checked) ? "true" : "false");
+    for (const TMenuItem* item : {&GameMusic, &GameSound}) line(item->Checked ? "true" : "false");
     line(Padded(FAddText));
     line(Padded(FPlayerName));
     for (const TLocal_HighScores& row : HighScores) {

@@ -1,12 +1,17 @@
 #include "platform/mixer.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace grostan {
 
 namespace {
 constexpr int kBlockFrames = 1024;  // Render mixes in blocks of at most this many frames
 constexpr int kFixedShift = 32;
+constexpr double kLookAheadSeconds = 0.002;  // enough to ramp down smoothly before a peak
+constexpr double kReleaseSeconds = 0.08;     // back up without pumping or audible steps
+
+float Ceiling() { return static_cast<float>(32767.0 * std::pow(10.0, Mixer::kCeilingDbfs / 20.0)); }
 
 uint64_t PlaybackStep(const WaveItem& wave) {
     const uint64_t rate = static_cast<uint64_t>(wave.frequency > 0 ? wave.frequency : wave.sampleRate);
@@ -16,7 +21,8 @@ uint64_t PlaybackStep(const WaveItem& wave) {
 
 Mixer::Mixer()
     : voices_(kMaxVoices), mix_(static_cast<size_t>(kBlockFrames) * kChannels),
-      musicBlock_(static_cast<size_t>(kBlockFrames) * kChannels) {}
+      musicBlock_(static_cast<size_t>(kBlockFrames) * kChannels),
+      limiter_(kSampleRate, kChannels, Ceiling(), kLookAheadSeconds, kReleaseSeconds) {}
 
 void Mixer::Start(Voice& voice, std::shared_ptr<const WaveItem> wave) {
     const float volume = static_cast<float>(wave->volume) / 100.0f;
@@ -156,10 +162,22 @@ void Mixer::Render(int16_t* out, int frames) {
                 for (size_t i = 0; i < values; ++i) mix_[i] += musicBlock_[i];
             }
         }
-        for (size_t i = 0; i < values; ++i) out[i] = static_cast<int16_t>(std::clamp(mix_[i], -32768.0f, 32767.0f));
+        for (size_t i = 0; i < values; ++i) mix_[i] *= kMasterGain;
+        limiter_.Process(mix_.data(), block);
+        ToPcm(mix_.data(), out, values);
         out += values;
         frames -= block;
     }
+}
+
+void Mixer::ToPcm(const float* mix, int16_t* out, size_t values) {
+    uint64_t clamped = 0;  // stays 0 while the limiter works
+    for (size_t i = 0; i < values; ++i) {
+        const float v = mix[i];
+        clamped += v < -32768.0f || v > 32767.0f;
+        out[i] = static_cast<int16_t>(std::lrint(std::clamp(v, -32768.0f, 32767.0f)));
+    }
+    clamped_.fetch_add(clamped, std::memory_order_relaxed);
 }
 
 }  // namespace grostan

@@ -2,15 +2,23 @@
 // Our software mixer: sound-effect voices and one music stream mixed into
 // 44.1 kHz interleaved 16-bit stereo.
 //
+// Everything is summed in float and scaled by the master gain; a look-ahead
+// peak limiter then keeps the sum under full scale, so a busy scene gets
+// quieter for a moment instead of being clamped. The limiter delays the
+// output by a couple of milliseconds (LatencyFrames), well within one
+// device buffer.
+//
 // The game thread starts and stops voices and attaches the music stream; the
 // audio device's thread calls Render. Both sides meet under short locks, so
 // Render can also be driven offline (tests, benchmark) with no device at all.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <vector>
 
+#include "platform/peak_limiter.h"
 #include "platform/wave_file.h"
 
 namespace grostan {
@@ -28,6 +36,8 @@ public:
     static constexpr int kSampleRate = 44100;
     static constexpr int kChannels = 2;
     static constexpr int kMaxVoices = 64;
+    static constexpr float kMasterGain = 0.5f;  // headroom for a busy scene; the limiter catches the rest
+    static constexpr double kCeilingDbfs = -1.0;  // the limiter's ceiling
 
     Mixer();
     Mixer(const Mixer&) = delete;
@@ -54,6 +64,11 @@ public:
     // Audio thread: mixes `frames` interleaved stereo frames into `out`.
     void Render(int16_t* out, int frames);
 
+    // Frames between a sample entering the mix and leaving Render.
+    int LatencyFrames() const { return limiter_.LatencyFrames(); }
+    // Samples the conversion to 16 bits had to clamp since the mixer was made.
+    uint64_t ClampedSamples() const { return clamped_.load(std::memory_order_relaxed); }
+
 private:
     struct Voice {
         std::shared_ptr<const WaveItem> wave;  // kept until the slot is reused
@@ -68,6 +83,7 @@ private:
     void Start(Voice& voice, std::shared_ptr<const WaveItem> wave);
     Voice& FreeSlot();
     static void MixVoice(Voice& voice, float* mix, int frames);
+    void ToPcm(const float* mix, int16_t* out, size_t values);
 
     mutable std::mutex voicesMutex_;
     std::vector<Voice> voices_;
@@ -79,6 +95,8 @@ private:
     // Render's scratch, touched only by the rendering thread.
     std::vector<float> mix_;
     std::vector<int16_t> musicBlock_;
+    PeakLimiter limiter_;
+    std::atomic<uint64_t> clamped_{0};
 };
 
 }  // namespace grostan

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -17,6 +18,8 @@
 namespace grostan {
 
 namespace {
+
+constexpr const char* kWindowClass = "grostan";
 
 // Windows virtual-key codes for the keys the game reads. Letters and digits
 // name the physical key, so P pauses under a Cyrillic layout too; the text
@@ -59,6 +62,10 @@ public:
         // which the game may refuse.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         InstallShutdownSignals();
+        // The desktop entry's StartupWMClass names this class, so the taskbar
+        // shows the game's icon for its window. A class set by the user stays.
+        setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
+        setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 0);
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0)
             throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
@@ -393,5 +400,10 @@ private:
 }  // namespace
 
 std::unique_ptr<Host> CreateSdlHost() { return std::make_unique<SdlHost>(); }
+
+void ShowStartupError(const std::string& utf8) {
+    const std::string title = Cp1251ToUtf8("\xC3\xF0\xEE\xF1\xF2\xE0\xED");
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), utf8.c_str(), nullptr);
+}
 
 }  // namespace grostan

@@ -121,7 +121,8 @@ Signal ArtilleryWhistle() {
     Random rng(506);
     // A shell coming in: a whistle falling in pitch and growing louder.
     const Curve pitch = [](double t) { return 2500.0 * std::pow(0.3, t / 1.35) * (1.0 + 0.006 * std::sin(2.0 * kPi * 6.0 * t)); };
-    const Curve loud = Points({{0.0, 0.0}, {0.1, 0.25}, {1.1, 1.0}, {1.3, 0.9}, {1.4, 0.0}});
+    // Heard at once: the whistle is already on its way when the bonus is shot.
+    const Curve loud = Points({{0.0, 0.0}, {0.01, 0.12}, {0.1, 0.25}, {1.1, 1.0}, {1.3, 0.9}, {1.4, 0.0}});
     Signal s = Sine(1.4, pitch);
     Signal overtone = Sine(1.4, [&](double t) { return pitch(t) * 2.0; });
     MixInto(s, overtone, 0.0, 0.12);

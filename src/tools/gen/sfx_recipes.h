@@ -1,7 +1,7 @@
 #pragma once
 // One function per sound effect. Each returns the finished mono signal at
-// kRate, peak-normalized; levels between sounds are set by the collection's
-// volume settings. Every recipe seeds its own generator.
+// kRate, peak-normalized; the collection then masters every sound to one
+// loudness (sfx_master.h). Every recipe seeds its own generator.
 
 #include "sfx_dsp.h"
 

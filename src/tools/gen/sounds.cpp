@@ -12,6 +12,7 @@
 
 #include "game/asset_names.h"
 #include "gen.h"
+#include "sfx_master.h"
 #include "sfx_recipes.h"
 #include "voice.h"
 
@@ -19,9 +20,10 @@ namespace grostan::gen {
 
 namespace {
 
+// Every sound is mastered to one loudness (sfx_master.h), so none needs a
+// volume setting of its own: they all play at full volume.
 struct Recipe {
     std::function<sfx::Signal()> make;
-    int volume;     // balance of the mix, percent
     int maxCopies;  // rapid fire overlaps, voices and chimes do not pile up
     bool looping = false;
     bool spoken = false;  // needs the announcer's speech
@@ -38,42 +40,42 @@ const std::vector<std::string>& AnnouncerWords() {
 std::map<std::string, Recipe> Recipes(const std::vector<sfx::Signal>& speech) {
     using namespace sfx;
     std::map<std::string, Recipe> recipes = {
-        {"1", {PlayerShot, 100, 6}},
-        {"2", {MissRicochet, 55, 4}},
-        {"3", {SmgBurst, 75, 3}},
-        {"5", {HeavyMachineGun, 80, 3}},
-        {"6", {RocketLaunch, 80, 2}},
-        {"7", {VehicleCannon, 85, 2}},
-        {"14", {ShellImpact, 80, 2}},
-        {"popal_in_plot", {FleshHit, 70, 4}},
-        {"popal_in_gel", {MetalHit, 60, 4}},
-        {"terror1_dead", {[] { return DeathCry(1); }, 80, 2}},
-        {"terror2_dead", {[] { return DeathCry(2); }, 80, 2}},
-        {"terror3_dead", {[] { return DeathCry(3); }, 80, 2}},
-        {"terror4_dead", {[] { return DeathCry(4); }, 80, 2}},
-        {"8", {VehicleExplosion, 90, 3}},
-        {"15", {TankExplosion, 100, 2}},
-        {"bomb", {BombCascade, 95, 1}},
-        {"med", {HealingChime, 70, 1}},
-        {"life", {ExtraLife, 60, 1}},
-        {"dollar", {CashRegister, 65, 2}},
-        {"cherep", {SkullOmen, 85, 1}},
-        {"artobstrel", {ArtilleryWhistle, 70, 2}},
-        {"ocher", {Reload, 75, 1}},
-        {"shar_dead", {BalloonPop, 55, 3}},
-        {"plane", {JetFlyBy, 75, 2}},
-        {"tank_move", {TankEngine, 50, 1, true}},
-        {"truc_move", {TruckEngine, 45, 1, true}},
-        {"vert_move", {RotorChop, 50, 1, true}},
-        {"player_dead", {PlayerDeath, 90, 1}},
-        {"button_up", {ButtonHover, 40, 1}},
-        {"button_down", {ButtonClick, 60, 2}},
-        {"pause", {[] { return PauseChime(true); }, 60, 1}},
-        {"after_pause", {[] { return PauseChime(false); }, 60, 1}},
+        {"1", {PlayerShot, 6}},
+        {"2", {MissRicochet, 4}},
+        {"3", {SmgBurst, 3}},
+        {"5", {HeavyMachineGun, 3}},
+        {"6", {RocketLaunch, 2}},
+        {"7", {VehicleCannon, 2}},
+        {"14", {ShellImpact, 2}},
+        {"popal_in_plot", {FleshHit, 4}},
+        {"popal_in_gel", {MetalHit, 4}},
+        {"terror1_dead", {[] { return DeathCry(1); }, 2}},
+        {"terror2_dead", {[] { return DeathCry(2); }, 2}},
+        {"terror3_dead", {[] { return DeathCry(3); }, 2}},
+        {"terror4_dead", {[] { return DeathCry(4); }, 2}},
+        {"8", {VehicleExplosion, 3}},
+        {"15", {TankExplosion, 2}},
+        {"bomb", {BombCascade, 1}},
+        {"med", {HealingChime, 1}},
+        {"life", {ExtraLife, 1}},
+        {"dollar", {CashRegister, 2}},
+        {"cherep", {SkullOmen, 1}},
+        {"artobstrel", {ArtilleryWhistle, 2}},
+        {"ocher", {Reload, 1}},
+        {"shar_dead", {BalloonPop, 3}},
+        {"plane", {JetFlyBy, 2}},
+        {"tank_move", {TankEngine, 1, true}},
+        {"truc_move", {TruckEngine, 1, true}},
+        {"vert_move", {RotorChop, 1, true}},
+        {"player_dead", {PlayerDeath, 1}},
+        {"button_up", {ButtonHover, 1}},
+        {"button_down", {ButtonClick, 2}},
+        {"pause", {[] { return PauseChime(true); }, 1}},
+        {"after_pause", {[] { return PauseChime(false); }, 1}},
     };
     const auto& words = AnnouncerWords();
     for (size_t i = 0; i < words.size(); ++i) {
-        recipes[words[i]] = {[&speech, i] { return voice::Announce(speech.at(i)); }, 100, 1, false, true};
+        recipes[words[i]] = {[&speech, i] { return voice::Announce(speech.at(i)); }, 1, false, true};
     }
     return recipes;
 }
@@ -108,7 +110,13 @@ void MakeAll(const std::map<std::string, Recipe>& recipes, bool spoken, std::map
     for (const auto& [name, recipe] : recipes)
         if (recipe.spoken == spoken) jobs.emplace_back(&name, &recipe);
     std::vector<sfx::Signal> results(jobs.size());
-    ForEachInParallel(jobs.size(), [&](size_t i) { results[i] = jobs[i].second->make(); });
+    ForEachInParallel(jobs.size(), [&](size_t i) {
+        results[i] = jobs[i].second->make();
+        if (jobs[i].second->looping)
+            sfx::MasterLoop(results[i]);
+        else
+            sfx::MasterEffect(results[i]);
+    });
     for (size_t i = 0; i < jobs.size(); ++i) made[*jobs[i].first] = std::move(results[i]);
 }
 
@@ -135,7 +143,6 @@ void AddSounds(std::vector<WaveItem>& items) {
         item.sampleRate = sfx::kRate;
         item.samples = sfx::ToPcm(made.at(name));
         item.looping = recipe.looping;
-        item.volume = recipe.volume;
         item.maxCopies = recipe.maxCopies;
         items.push_back(std::move(item));
     }

@@ -14,7 +14,11 @@ using sfx::Band;
 using sfx::kPi;
 using sfx::Signal;
 
-std::vector<int16_t> Pcm(std::vector<float> wave, double peak = 0.9) {
+// Instruments peak 4.5 dB under the effects' usual peak: the tracks then sit a
+// few dB under the effects, which the player must hear over the music.
+constexpr double kInstrumentPeak = 0.536;
+
+std::vector<int16_t> Pcm(std::vector<float> wave, double peak = kInstrumentPeak) {
     sfx::Normalize(wave, peak);
     return sfx::ToPcm(wave);
 }

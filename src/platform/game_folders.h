@@ -1,0 +1,62 @@
+#pragma once
+// Where the game's files are. The game reads its pictures, sounds and music
+// from the data folder, which an installation may keep read-only, and keeps
+// everything it writes in the user folder, which main makes the working
+// folder: every other file name of the game is relative to it. Started from a
+// folder that holds the data (the portable build), both are that folder.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace grostan {
+
+// The file every data folder holds; its presence marks a data folder.
+inline constexpr std::string_view kDataMarkFile = "Data/Graphic.dxg";
+inline constexpr std::string_view kUserFolderName = "grostan";
+
+// What the choice of folders depends on, gathered by main.
+struct FolderInputs {
+    std::string dataDirOption;            // --data-dir, empty when not given
+    std::string userDirOption;            // --user-dir, empty when not given
+    std::filesystem::path workingFolder;  // absolute
+    std::filesystem::path programFolder;  // the folder of the executable, absolute
+    std::string xdgDataHome;              // $XDG_DATA_HOME, empty when unset
+    std::string home;                     // $HOME, empty when unset
+};
+
+struct GameFolders {
+    std::filesystem::path data;  // absolute
+    std::filesystem::path user;  // absolute
+    bool portable = false;       // the data folder was found beside the program or here
+};
+
+// The data folder: the option; else the working folder or the program's own
+// folder when it holds the data; else the installed "../share/grostan" beside
+// the program. The user folder: the option; the data folder when portable;
+// else $XDG_DATA_HOME/grostan (an absolute one), else ~/.local/share/grostan.
+// Fails with a one-line reason only when no user folder can be named.
+struct FolderChoice {
+    std::optional<GameFolders> folders;
+    std::string error;
+};
+FolderChoice ChooseFolders(const FolderInputs& in);
+
+// Empty when the data folder holds the game's data; otherwise one line naming
+// the folder looked in and the option that points elsewhere.
+std::string MissingDataMessage(const std::filesystem::path& dataFolder);
+
+// The folder data files are read from for the rest of the run; empty (the
+// default, kept by the tests) means the working folder.
+void SetDataFolder(std::filesystem::path folder);
+
+// A file of the game's data ("Data/Music.dxw", "Music/1.xm").
+std::string DataFile(std::string_view relative);
+
+// An optional file the game reads but never writes ("wdata/config.ini", a
+// link file): the user's own copy wins, else the one shipped in the data
+// folder, else the name as given (which then does not exist).
+std::string OptionalFile(std::string_view relative);
+
+}  // namespace grostan

@@ -1,0 +1,89 @@
+#include "server/options.h"
+
+#include <charconv>
+#include <stdexcept>
+
+#include "links/online_settings.h"
+
+namespace grostan::server {
+
+namespace {
+
+int64_t Number(const std::string& option, const std::string& text, int64_t low, int64_t high) {
+    int64_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || value < low || value > high)
+        throw std::invalid_argument(option + " wants a number from " + std::to_string(low) + " to " +
+                                    std::to_string(high) + ", not \"" + text + "\"");
+    return value;
+}
+
+// The key travels inside a "|"-separated payload, so the same rule as the game's.
+char Key(const std::string& text) {
+    if (text.size() != 1 || text[0] <= ' ' || text[0] >= 127 || text[0] == '|')
+        throw std::invalid_argument("--key wants one printable character other than space and '|'");
+    return text[0];
+}
+
+}  // namespace
+
+ServerOptions::ServerOptions() : key(OnlineSettings{}.key) {}
+
+ServerOptions ParseOptions(const std::vector<std::string>& args) {
+    ServerOptions options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& option = args[i];
+        if (option == "--help" || option == "-h") {
+            options.help = true;
+            continue;
+        }
+        if (i + 1 >= args.size()) throw std::invalid_argument("unknown option or missing value: " + option);
+        const std::string& value = args[++i];
+        if (option == "--port") {
+            options.port = static_cast<int>(Number(option, value, 0, 65535));
+        } else if (option == "--bind") {
+            if (value.empty()) throw std::invalid_argument("--bind wants an address");
+            options.bind = value;
+        } else if (option == "--db") {
+            if (value.empty()) throw std::invalid_argument("--db wants a file name or a postgresql:// URL");
+            options.db = value;
+        } else if (option == "--key") {
+            options.key = Key(value);
+        } else if (option == "--rate") {
+            options.rate = static_cast<int>(Number(option, value, 0, 1'000'000));
+        } else if (option == "--workers") {
+            options.workers = static_cast<int>(Number(option, value, 1, 256));
+        } else if (option == "--max-score") {
+            options.maxScore = Number(option, value, 0, 2'147'483'647);
+        } else {
+            throw std::invalid_argument("unknown option: " + option);
+        }
+    }
+    return options;
+}
+
+bool IsPostgresUrl(const std::string& db) {
+    return db.rfind("postgresql://", 0) == 0 || db.rfind("postgres://", 0) == 0;
+}
+
+std::string UsageText() {
+    return "Usage: grostan-server [options]\n"
+           "The online score table of Grostan: hands out submission tokens, stores the\n"
+           "results the game sends and shows the best 100 as a web page.\n"
+           "\n"
+           "  --port N        port to listen on (default 8080; 0 picks a free one)\n"
+           "  --bind ADDR     address to listen on (default 127.0.0.1)\n"
+           "  --db FILE|URL   SQLite file, created on first start (default scores.sqlite),\n"
+           "                  or postgresql://user@host/dbname to share one table\n"
+           "                  between several servers\n"
+           "  --key C         the key character the game sends (default: the game's)\n"
+           "  --rate N        submissions a minute allowed from one address (default 10;\n"
+           "                  0: no limit)\n"
+           "  --workers N     requests handled at once (default 8)\n"
+           "  --max-score N   highest score taken as plausible (default 10000000)\n"
+           "  --help          this text\n"
+           "\n"
+           "SIGTERM or SIGINT stops the server after the requests in flight.\n";
+}
+
+}  // namespace grostan::server

@@ -1,0 +1,30 @@
+#pragma once
+// The server's command line.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace grostan::server {
+
+struct ServerOptions {
+    std::string bind = "127.0.0.1";
+    int port = 8080;               // 0: any free port, printed at start
+    std::string db = "scores.sqlite";  // a file name, or a postgresql:// URL
+    char key;                      // the game's own default unless given
+    int rate = 10;                 // submissions a minute from one address; 0: no limit
+    int workers = 8;
+    int64_t maxScore = 10'000'000;
+    bool help = false;
+    ServerOptions();
+};
+
+// Throws std::invalid_argument with a message naming the bad argument.
+ServerOptions ParseOptions(const std::vector<std::string>& args);
+
+std::string UsageText();
+
+// True for a postgresql:// (or postgres://) connection URL.
+bool IsPostgresUrl(const std::string& db);
+
+}  // namespace grostan::server

@@ -1,0 +1,114 @@
+#include "server/pages.h"
+
+#include <cstdio>
+#include <ctime>
+
+namespace grostan::server {
+
+std::string EscapeHtml(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\'': out += "&#39;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string EscapeJson(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"') {
+            out += "\\\"";
+        } else if (c == '\\') {
+            out += "\\\\";
+        } else if (u < 0x20 || c == '<' || c == '>' || c == '&' || u == 0x7f) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string DateText(int64_t time) {
+    const std::time_t t = static_cast<std::time_t>(time);
+    std::tm tm{};
+    if (!gmtime_r(&t, &tm)) return "";
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d", &tm);
+    return text;
+}
+
+namespace {
+
+constexpr const char* kPageHead = R"(<!DOCTYPE html>
+<html lang="ru">
+<head>
+<meta charset="utf-8">
+<meta name="viewport" content="width=device-width, initial-scale=1">
+<title>Гростан — лучшие результаты</title>
+<style>
+body{margin:0;padding:1rem;background:#1b2115;color:#e9e4cf;font:16px/1.4 system-ui,sans-serif}
+h1{margin:.2rem 0 1rem;font-size:1.6rem;color:#f0c75e;text-align:center;letter-spacing:.05em}
+table{width:100%;max-width:42rem;margin:0 auto;border-collapse:collapse}
+th,td{padding:.45rem .5rem;text-align:left}
+th{border-bottom:2px solid #f0c75e;color:#f0c75e;font-weight:600}
+tbody tr:nth-child(odd){background:#262e1d}
+td.rank,td.score{text-align:right;font-variant-numeric:tabular-nums}
+td.name{font-weight:600;word-break:break-all}
+td.date{white-space:nowrap;color:#b9b39c}
+p.empty{text-align:center;color:#b9b39c}
+@media (max-width:30rem){body{padding:.4rem;font-size:14px}th,td{padding:.35rem .25rem}}
+</style>
+</head>
+<body>
+<h1>Гростан — лучшие результаты</h1>
+)";
+
+}  // namespace
+
+std::string ScoreTablePage(const std::vector<ScoreRow>& rows) {
+    std::string page = kPageHead;
+    if (rows.empty()) {
+        page += "<p class=\"empty\">Результатов пока нет.</p>\n";
+    } else {
+        page += "<table id=\"scores\">\n<thead><tr><th>#</th><th>Имя</th><th>Очки</th><th>Город</th><th>Дата</th>"
+                "</tr></thead>\n<tbody>\n";
+        int rank = 0;
+        for (const ScoreRow& row : rows) {
+            page += "<tr><td class=\"rank\">" + std::to_string(++rank) + "</td><td class=\"name\">" +
+                    EscapeHtml(row.name) + "</td><td class=\"score\">" + std::to_string(row.score) +
+                    "</td><td class=\"city\">" + EscapeHtml(row.add) + "</td><td class=\"date\">" +
+                    DateText(row.time) + "</td></tr>\n";
+        }
+        page += "</tbody>\n</table>\n";
+    }
+    page += "</body>\n</html>\n";
+    return page;
+}
+
+std::string ScoreTableJson(const std::vector<ScoreRow>& rows) {
+    std::string json = "{\"scores\":[";
+    int rank = 0;
+    for (const ScoreRow& row : rows) {
+        if (rank > 0) json += ',';
+        json += "{\"rank\":" + std::to_string(++rank) + ",\"name\":\"" + EscapeJson(row.name) +
+                "\",\"score\":" + std::to_string(row.score) + ",\"city\":\"" + EscapeJson(row.add) +
+                "\",\"date\":\"" + DateText(row.time) + "\"}";
+    }
+    json += "]}\n";
+    return json;
+}
+
+}  // namespace grostan::server

@@ -1,0 +1,56 @@
+#pragma once
+// The three requests under /cgi/version.pl, independent of the HTTP library:
+//   ?version&prg=Brimlak             a greeting with a fresh token
+//   ?hs&prg=Brimlak&inf=<symbols>    a result to store
+//   ?prg=Brimlak&show&type=0         the best 100 (&format=json for JSON)
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "server/rate_limiter.h"
+#include "server/score_store.h"
+#include "server/submission.h"
+
+namespace grostan::server {
+
+using QueryParams = std::multimap<std::string, std::string>;
+
+struct Reply {
+    int status = 200;
+    std::string contentType = "text/plain; charset=utf-8";
+    std::string body;
+    std::string outcome;  // one word for the log; never the token or the key
+};
+
+struct ServiceSettings {
+    SubmissionRules rules;
+    int ratePerMinute = 10;
+};
+
+// Milliseconds since 1970; tests pass a clock of their own.
+using Clock = std::function<int64_t()>;
+int64_t SystemClockMs();
+
+class ScoreService {
+public:
+    static constexpr int kTableRows = 100;
+
+    ScoreService(ScoreStore& store, ServiceSettings settings, Clock clock = SystemClockMs);
+
+    Reply Handle(const QueryParams& query, const std::string& address);
+
+private:
+    Reply Greet(const std::string& address);
+    Reply Submit(const QueryParams& query, const std::string& address);
+    Reply Show(const QueryParams& query);
+
+    ScoreStore& store_;
+    const ServiceSettings settings_;
+    const Clock clock_;
+    RateLimiter submissions_;
+    RateLimiter greetings_;
+};
+
+}  // namespace grostan::server

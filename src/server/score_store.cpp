@@ -1,0 +1,12 @@
+#include "server/score_store.h"
+
+#include "server/options.h"
+
+namespace grostan::server {
+
+std::unique_ptr<ScoreStore> OpenScoreStore(const std::string& db, size_t connections) {
+    if (IsPostgresUrl(db)) return OpenPostgresStore(db, connections);
+    return OpenSqliteStore(db);
+}
+
+}  // namespace grostan::server

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The real program's answers that come before any window: each row gives the
+# arguments, the exit status and a text its output must hold. No display is
+# set, so an error box cannot appear and the program must still end.
+set -euo pipefail
+game_dir=$(cd "$1" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+fail() { echo "command line test: $*" >&2; exit 1; }
+
+# A portable copy, a bare installed layout without its data, and a user folder.
+mkdir -p "$work/portable" "$work/prefix/bin" "$work/empty" "$work/home" "$work/user"
+cp -r "$game_dir/Data" "$game_dir/Music" "$game_dir/grostan" "$work/portable/"
+cp "$game_dir/grostan" "$work/prefix/bin/"
+
+run() {  # run STATUS TEXT ARGS... (from $work, HOME and XDG_DATA_HOME private)
+    local want_status=$1 want_text=$2 status=0
+    shift 2
+    (cd "$work/empty" && exec env -u DISPLAY -u WAYLAND_DISPLAY HOME="$work/home" XDG_DATA_HOME="$work/xdg" \
+        SDL_AUDIODRIVER=dummy timeout 20 "$@") >"$work/out" 2>&1 || status=$?
+    [ "$status" -eq "$want_status" ] || fail "$* exited $status, not $want_status: $(cat "$work/out")"
+    grep -qF -- "$want_text" "$work/out" || fail "$* did not say '$want_text': $(cat "$work/out")"
+}
+
+game=$work/portable/grostan
+run 0 "Usage: grostan [OPTION]..." "$game" --help
+run 0 "--user-dir DIR" "$game" -h
+run 0 "grostan (Гростан) " "$game" --version
+run 0 "grostan (Гростан) " "$game" --version --bogus
+run 2 "grostan: unknown option '--bogus'" "$game" --bogus
+run 2 "Usage: grostan" "$game" --window --bogus
+run 2 "grostan: option '--data-dir' needs DIR" "$game" --data-dir
+run 2 "grostan: unexpected argument 'extra'" "$game" extra
+run 1 "no game data in $work/empty (Data/Graphic.dxg is missing); start with --data-dir DIR" "$game" --data-dir .
+run 1 "no game data in $work/prefix/share/grostan" "$work/prefix/bin/grostan"
+run 1 "cannot use the user folder /proc/grostan-test" "$game" --user-dir /proc/grostan-test
+run 1 "neither XDG_DATA_HOME nor HOME names a folder" env -u HOME -u XDG_DATA_HOME "$work/prefix/bin/grostan"
+
+# --version answers before any folder is touched.
+[ ! -e "$work/xdg" ] || fail "--version or a fault created the user folder"
+[ -z "$(ls -A "$work/empty")" ] || fail "the working folder was written: $(ls -A "$work/empty")"
+
+# A game already running for this user folder (its lock held) stops a second one.
+flock -n "$work/user/grostan.lock" \
+    bash -c "cd '$work/empty' && env -u DISPLAY timeout 20 '$game' --user-dir '$work/user'" >"$work/out" 2>&1 && \
+    fail "a second game started: $(cat "$work/out")"
+grep -qF "the game is already running for the user folder $work/user" "$work/out" || fail "second start: $(cat "$work/out")"
+[ ! -e "$work/user/Config.cfg" ] || fail "the second game wrote Config.cfg"
+echo "command line test: all answers as expected"

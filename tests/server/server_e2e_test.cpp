@@ -1,0 +1,281 @@
+// The real grostan-server over loopback: two processes sharing one database
+// (SQLite here; the same suite runs again on a throw-away PostgreSQL
+// cluster), the real game code submitting, a real browser reading the page.
+
+#include <httplib.h>
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <fstream>
+#include <thread>
+
+#include "links/online_settings.h"
+#include "platform/http.h"
+#include "server_fixture.h"
+#include "test_support.h"
+
+namespace grostan::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kPath = "/cgi/version.pl";
+const std::string kIvan = "\xE8\xE2\xE0\xED";          // "иван" in Windows-1251
+const std::string kIvanUtf8 = "\xD0\xB8\xD0\xB2\xD0\xB0\xD0\xBD";
+const std::string kTown = "\xF2\xE2\xE5\xF0\xFC";      // "тверь"
+const std::string kTownUtf8 = "\xD1\x82\xD0\xB2\xD0\xB5\xD1\x80\xD1\x8C";
+
+struct Answer {
+    int status = 0;
+    std::string body;
+};
+
+Answer Get(const ServerProcess& server, const std::string& query) {
+    httplib::Client client("127.0.0.1", server.Port());
+    client.set_connection_timeout(5);
+    client.set_read_timeout(10);
+    const httplib::Result result = client.Get((kPath + "?" + query).c_str());
+    if (!result) return {};
+    return {result->status, result->body};
+}
+
+// Empty when the server gives none.
+std::string TryToken(const ServerProcess& server) {
+    const Answer greeting = Get(server, "version&prg=Brimlak");
+    const bool ok = greeting.status == 200 && greeting.body.rfind("OK|1|grostan|0|", 0) == 0 && greeting.body.size() >= 47;
+    return ok ? greeting.body.substr(15, 32) : "";
+}
+
+std::string Token(const ServerProcess& server) {
+    const std::string token = TryToken(server);
+    EXPECT_FALSE(token.empty());
+    return token;
+}
+
+Answer Submit(const ServerProcess& server, const std::string& inf) { return Get(server, "hs&prg=Brimlak&inf=" + inf); }
+
+// Two servers on one fresh database.
+struct TwoServers : ::testing::Test {
+    TempDir logs;
+    TestDatabase db;
+    std::vector<std::string> args = {"--rate", "0"};
+    std::unique_ptr<ServerProcess> a, b;
+
+    void Start() {
+        a = std::make_unique<ServerProcess>(db.Url(), args, logs.Path() / "a.log");
+        b = std::make_unique<ServerProcess>(db.Url(), args, logs.Path() / "b.log");
+    }
+    void SetUp() override { Start(); }
+    int64_t Rows() const { return db.Open()->CountRows(); }
+};
+
+TEST_F(TwoServers, TheGamesSubmissionShowsOnThePageTheGameLinksTo) {
+    HeadlessGame g;
+    std::ofstream(g.folder.Path() / "Online.cfg") << "server=" << a->HostPort() << "\nsite=" << b->HostPort() << "\n";
+    g.form.Edit2.Text = kIvan;
+    g.form.Edit1.Text = kTown;
+    g.form.FScore = 4321;
+    g.form.SubmitScore();
+    EXPECT_TRUE(g.host.messages.empty()) << g.host.messages.front();
+    EXPECT_EQ(Rows(), 1);
+
+    const std::string url = OnlineScoreTableUrl();
+    EXPECT_EQ(url, "http://" + b->HostPort() + "/cgi/version.pl?prg=Brimlak&show&type=0");
+    const std::string page = THttpClient().Get(url);
+    const std::string row = "<td class=\"rank\">1</td><td class=\"name\">" + kIvanUtf8 +
+                            "</td><td class=\"score\">4321</td><td class=\"city\">" + kTownUtf8 + "</td>";
+    EXPECT_NE(page.find(row), std::string::npos) << page;
+
+    SCOPED_TRACE("the game's greeting goes through the same door again");
+    g.form.FScore = 99;
+    g.form.SubmitScore();
+    EXPECT_EQ(Rows(), 2);
+}
+
+TEST_F(TwoServers, ATokenFromOneServerIsGoodOnceAtEither) {
+    const std::string token = Token(*a);
+    const std::string inf = EncodedSubmission(kIvan, "50", 'Q', token, "");
+    EXPECT_EQ(Submit(*b, inf).body, "OK");
+    EXPECT_EQ(Submit(*a, inf).body, "token");
+    EXPECT_EQ(Submit(*b, inf).body, "token");
+    EXPECT_EQ(Rows(), 1);
+}
+
+TEST_F(TwoServers, RefusalsAreStoredNowhereAndMarkupShowsEscaped) {
+    struct Case {
+        const char* what;
+        std::function<std::string(const std::string& token)> inf;  // given a fresh token
+        int status;
+        std::string body;  // empty: whatever the HTTP library says
+    };
+    const auto game = [](std::string name, std::string score, char key) {
+        return [=](const std::string& token) { return EncodedSubmission(name, score, key, token, ""); };
+    };
+    const auto fixed = [](std::string inf) { return [=](const std::string&) { return inf; }; };
+    const Case cases[] = {
+        {"wrong key", game(kIvan, "10", 'Z'), 400, "key"},
+        {"bad codec input", fixed("kx7q2mz9"), 400, "codec"},
+        {"odd symbol count", fixed("K7XQ2MZ9A"), 400, "codec"},
+        {"11-character name", game("01234567890", "10", 'Q'), 400, "name"},
+        {"markup as a name", game("<script>", "10", 'Q'), 400, "name"},
+        {"negative score", game(kIvan, "-10", 'Q'), 400, "score"},
+        {"a token never handed out", fixed(EncodedSubmission(kIvan, "10", 'Q', std::string(32, 'a'), "")), 400,
+         "token"},
+        {"oversized query", fixed(std::string(4000, 'K')), 414, "long"},
+        {"query past the library's own limit", fixed(std::string(9000, 'K')), 414, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Answer answer = Submit(*b, c.inf(Token(*a)));
+        EXPECT_EQ(answer.status, c.status);
+        if (!c.body.empty()) {
+            EXPECT_EQ(answer.body, c.body);
+        }
+    }
+    EXPECT_EQ(Rows(), 0);
+
+    SCOPED_TRACE("a replayed token");
+    const std::string inf = EncodedSubmission(kIvan, "10", 'Q', Token(*a), "<script>");
+    EXPECT_EQ(Submit(*a, inf).body, "OK");
+    EXPECT_EQ(Submit(*a, inf).body, "token");
+    EXPECT_EQ(Rows(), 1);
+
+    SCOPED_TRACE("markup in the city shows as text");
+    const Answer page = Get(*b, "prg=Brimlak&show&type=0");
+    EXPECT_EQ(page.body.find("<script>"), std::string::npos);
+    EXPECT_NE(page.body.find("<td class=\"city\">&lt;script&gt;</td>"), std::string::npos) << page.body;
+    const Answer json = Get(*b, "prg=Brimlak&show&type=0&format=json");
+    EXPECT_NE(json.body.find("\"city\":\"\\u003cscript\\u003e\""), std::string::npos) << json.body;
+    EXPECT_EQ(Get(*a, "prg=Other&show&type=0").status, 404);
+    EXPECT_EQ(Get(*a, "version&prg=Brimlak").body.substr(0, 2), "OK");
+
+    SCOPED_TRACE("the log never holds what the query carries");
+    a.reset();
+    b.reset();
+    const std::string log = ReadFile(logs.Path() / "a.log") + ReadFile(logs.Path() / "b.log");
+    EXPECT_NE(log.find(" hs 400 key"), std::string::npos) << log;
+    EXPECT_EQ(log.find(inf), std::string::npos);
+    EXPECT_EQ(log.find("inf="), std::string::npos);
+    EXPECT_EQ(log.find(inf.substr(0, 16)), std::string::npos);
+}
+
+TEST_F(TwoServers, SigtermAnswersTheRequestsInFlightAndLosesNothing) {
+    std::atomic<int> acknowledged{0};
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> clients;
+    for (int c = 0; c < 6; ++c) {
+        clients.emplace_back([&, c] {
+            for (int i = 0; !stop; ++i) {
+                const std::string token = TryToken(*a);
+                if (token.empty()) return;  // the server has gone
+                const Answer answer = Submit(*a, EncodedSubmission(std::to_string(c * 100000 + i), "1", 'Q', token, ""));
+                if (answer.body == "OK") ++acknowledged;
+                if (answer.status == 0) return;
+            }
+        });
+    }
+    while (acknowledged < 60) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    a->Signal(SIGTERM);
+    EXPECT_EQ(a->Wait(), 0);
+    stop = true;
+    for (std::thread& t : clients) t.join();
+    EXPECT_EQ(Rows(), acknowledged.load());
+    EXPECT_EQ(Get(*a, "version&prg=Brimlak").status, 0) << "no longer listening";
+    EXPECT_NE(ReadFile(logs.Path() / "a.log").find("grostan-server: stopped"), std::string::npos);
+    EXPECT_EQ(Submit(*b, EncodedSubmission(kIvan, "2", 'Q', Token(*b), "")).body, "OK") << "the other goes on";
+}
+
+TEST_F(TwoServers, FiftyClientsFiveThousandSubmissionsMakeExactlyFiveThousandRows) {
+    constexpr int kClients = 50, kEach = 100;
+    std::atomic<int> ok{0}, refused{0};
+    std::vector<std::thread> clients;
+    for (int c = 0; c < kClients; ++c) {
+        clients.emplace_back([&, c] {
+            const ServerProcess& server = c % 2 ? *a : *b;
+            httplib::Client client("127.0.0.1", server.Port());
+            client.set_keep_alive(true);
+            client.set_tcp_nodelay(true);
+            client.set_read_timeout(30);
+            for (int i = 0; i < kEach; ++i) {
+                const int n = c * kEach + i;
+                const auto greeting = client.Get((kPath + "?version&prg=Brimlak").c_str());
+                const std::string token = greeting && greeting->body.size() >= 47 ? greeting->body.substr(15, 32) : "";
+                const std::string inf = EncodedSubmission(std::to_string(n), std::to_string(n), 'Q', token, "");
+                const auto reply = client.Get((kPath + "?hs&prg=Brimlak&inf=" + inf).c_str());
+                (reply && reply->body == "OK" ? ok : refused)++;
+            }
+        });
+    }
+    for (std::thread& t : clients) t.join();
+    EXPECT_EQ(ok, kClients * kEach);
+    EXPECT_EQ(refused, 0);
+    const auto store = db.Open();
+    EXPECT_EQ(store->CountRows(), kClients * kEach) << "none lost or doubled";
+    const std::vector<server::ScoreRow> best = store->Best(100);
+    ASSERT_EQ(best.size(), 100u);
+    for (int i = 0; i < 100; ++i) {
+        EXPECT_EQ(best[i].score, kClients * kEach - 1 - i);
+        EXPECT_EQ(best[i].name, std::to_string(kClients * kEach - 1 - i));
+    }
+}
+
+TEST_F(TwoServers, HeadlessChromiumShowsTheRows) {
+    const fs::path chromium = "/usr/bin/chromium";
+    if (!fs::exists(chromium)) GTEST_SKIP() << "no /usr/bin/chromium: install the chromium package to run this test";
+    for (const auto& [name, score] : {std::pair{kIvan, "777"}, std::pair{std::string("12345"), "555"}})
+        ASSERT_EQ(Submit(*a, EncodedSubmission(name, score, 'Q', Token(*a), kTown)).body, "OK");
+
+    TempDir profile;
+    const std::string url = "http://" + b->HostPort() + "/cgi/version.pl?prg=Brimlak&show&type=0";
+    const fs::path dom = logs.Path() / "dom.html";
+    const int status = RunProgram({chromium.string(), "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic",
+                                   "--no-first-run", "--disable-background-networking", "--disable-component-update",
+                                   "--disable-sync", "--user-data-dir=" + profile.Path().string(), "--dump-dom", url},
+                                  dom, 90000);
+    ASSERT_EQ(status, 0) << ReadFile(dom);
+    const std::string text = ReadFile(dom);
+    EXPECT_NE(text.find("<table id=\"scores\">"), std::string::npos) << text;
+    EXPECT_NE(text.find("<td class=\"name\">" + kIvanUtf8 + "</td><td class=\"score\">777</td><td class=\"city\">" +
+                        kTownUtf8 + "</td>"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("<td class=\"rank\">2</td><td class=\"name\">12345</td><td class=\"score\">555</td>"),
+              std::string::npos);
+}
+
+TEST(ServerProgram, BadStartsEndWithAClearMessage) {
+    TempDir dir;
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string says;
+    };
+    const Case cases[] = {
+        {{"--help"}, 0, "--db FILE|URL"},
+        {{"--port", "http"}, 2, "--port wants a number"},
+        {{"--key", "ab"}, 2, "--key wants one printable character"},
+        {{"--port", "0", "--db", (dir.Path() / "missing" / "s.sqlite").string()}, 1, "cannot open"},
+        {{"--port", "0", "--db", "postgresql://nobody@127.0.0.1:1/none?connect_timeout=2"}, 1, "PostgreSQL"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> argv = {SERVER_BINARY};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        const fs::path out = dir.Path() / "out.txt";
+        EXPECT_EQ(RunProgram(argv, out, 10000), c.status) << c.args[0];
+        EXPECT_NE(ReadFile(out).find(c.says), std::string::npos) << ReadFile(out);
+    }
+    SCOPED_TRACE("a port in use");
+    const ServerProcess first((dir.Path() / "s.sqlite").string(), {}, dir.Path() / "first.log");
+    const fs::path out = dir.Path() / "second.txt";
+    EXPECT_EQ(RunProgram({SERVER_BINARY, "--port", std::to_string(first.Port()), "--db",
+                          (dir.Path() / "s.sqlite").string()},
+                         out, 10000),
+              1);
+    EXPECT_NE(ReadFile(out).find("cannot listen"), std::string::npos) << ReadFile(out);
+}
+
+}  // namespace
+}  // namespace grostan::test

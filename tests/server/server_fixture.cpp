@@ -1,0 +1,157 @@
+#include "server_fixture.h"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <pqxx/pqxx>
+#include <regex>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include "codec/codec.h"
+#include "server/options.h"
+
+extern char** environ;
+
+namespace grostan::test {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+TempDir::TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "grostan-server-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+    path_ = pattern;
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+}
+
+namespace {
+
+std::string PostgresBaseUrl() {
+    const char* url = std::getenv("GROSTAN_TEST_PG_URL");
+    return url ? url : "";
+}
+
+// A fresh database in the test cluster; the name is ours, never outside text.
+std::string NewPostgresDatabase(const std::string& base) {
+    static std::atomic<int> counter{0};
+    const std::string name = "grostan_test_" + std::to_string(getpid()) + "_" + std::to_string(++counter);
+    pqxx::connection admin(base + "postgres");
+    pqxx::nontransaction w(admin);
+    w.exec("CREATE DATABASE " + admin.quote_name(name));
+    return base + name;
+}
+
+pid_t Spawn(const std::vector<std::string>& argv, const fs::path& output) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = -1;
+    const int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) throw std::runtime_error("cannot start " + argv[0]);
+    return pid;
+}
+
+// The exit status, or -1 when the process is still running after the time-out.
+int WaitFor(pid_t pid, int timeoutMs) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        int status = 0;
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        if (done < 0 || Clock::now() > deadline) return -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+}  // namespace
+
+TestDatabase::TestDatabase() {
+    const std::string base = PostgresBaseUrl();
+    url_ = base.empty() ? (dir_.Path() / "scores.sqlite").string() : NewPostgresDatabase(base);
+}
+
+bool TestDatabase::IsPostgres() const { return server::IsPostgresUrl(url_); }
+
+ServerProcess::ServerProcess(const std::string& db, const std::vector<std::string>& extraArgs, const fs::path& log) {
+    std::vector<std::string> argv = {SERVER_BINARY, "--port", "0", "--bind", "127.0.0.1", "--db", db};
+    argv.insert(argv.end(), extraArgs.begin(), extraArgs.end());
+    pid_ = Spawn(argv, log);
+    const std::regex listening("listening on http://127\\.0\\.0\\.1:([0-9]+)/");
+    const auto deadline = Clock::now() + std::chrono::seconds(15);
+    while (Clock::now() < deadline) {
+        std::smatch m;
+        const std::string text = ReadFile(log);
+        if (std::regex_search(text, m, listening)) {
+            port_ = std::stoi(m[1]);
+            return;
+        }
+        if (WaitFor(pid_, 0) != -1) {
+            ended_ = true;
+            throw std::runtime_error("grostan-server ended at start: " + text);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    throw std::runtime_error("grostan-server did not start listening: " + ReadFile(log));
+}
+
+ServerProcess::~ServerProcess() {
+    if (ended_ || pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    if (WaitFor(pid_, 10000) == -1) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+}
+
+void ServerProcess::Signal(int signal) const { kill(pid_, signal); }
+
+int ServerProcess::Wait(int timeoutMs) {
+    const int status = WaitFor(pid_, timeoutMs);
+    if (status != -1) ended_ = true;
+    return status;
+}
+
+int RunProgram(const std::vector<std::string>& argv, const fs::path& output, int timeoutMs) {
+    const pid_t pid = Spawn(argv, output);
+    const int status = WaitFor(pid, timeoutMs);
+    if (status == -1) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    return status;
+}
+
+std::string ReadFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string EncodedSubmission(const std::string& name, const std::string& score, char key, const std::string& token,
+                              const std::string& add) {
+    std::string payload =
+        "type=0|name=" + name + "|score=" + score + "|key=" + std::string(1, key) + "|p=" + token + "|add=" + add + "|z=";
+    while (payload.size() % 5 != 0) payload += '0';
+    return EncodeText(payload);
+}
+
+}  // namespace grostan::test

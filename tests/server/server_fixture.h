@@ -1,0 +1,74 @@
+#pragma once
+// The real grostan-server run as child processes on 127.0.0.1, each on a
+// port of its own choosing, all sharing one fresh database: an SQLite file
+// in a temporary folder, or, when GROSTAN_TEST_PG_URL names a throw-away
+// PostgreSQL cluster, a new database in it.
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "server/score_store.h"
+
+namespace grostan::test {
+
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// A database no other test uses, for the current backend.
+class TestDatabase {
+public:
+    TestDatabase();
+    // An SQLite file name or a postgresql:// URL.
+    const std::string& Url() const { return url_; }
+    bool IsPostgres() const;
+    std::unique_ptr<server::ScoreStore> Open() const { return server::OpenScoreStore(url_, 1); }
+
+private:
+    TempDir dir_;
+    std::string url_;
+};
+
+class ServerProcess {
+public:
+    // Starts the server and waits until it listens; throws when it does not.
+    ServerProcess(const std::string& db, const std::vector<std::string>& extraArgs, const std::filesystem::path& log);
+    ~ServerProcess();
+    ServerProcess(const ServerProcess&) = delete;
+    ServerProcess& operator=(const ServerProcess&) = delete;
+
+    int Port() const { return port_; }
+    std::string HostPort() const { return "127.0.0.1:" + std::to_string(port_); }
+    void Signal(int signal) const;
+    // Waits for the exit; the exit status, or -1 when it did not end in time.
+    int Wait(int timeoutMs = 10000);
+
+private:
+    pid_t pid_ = -1;
+    int port_ = 0;
+    bool ended_ = false;
+};
+
+// Runs a program to its end with output to a file; the exit status, -1 on a
+// time-out (the program is then killed).
+int RunProgram(const std::vector<std::string>& argv, const std::filesystem::path& output, int timeoutMs);
+
+std::string ReadFile(const std::filesystem::path& file);
+
+// The game's submission payload, padded and encoded as the game does.
+std::string EncodedSubmission(const std::string& name, const std::string& score, char key, const std::string& token,
+                              const std::string& add);
+
+}  // namespace grostan::test

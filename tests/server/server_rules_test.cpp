@@ -1,0 +1,289 @@
+// The server's rules without the network: what a submission must look like,
+// escaping, tokens, the rate limit, the command line, and the service on a
+// real SQLite store in virtual time.
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "codec/codec.h"
+#include "links/online_settings.h"
+#include "server/options.h"
+#include "server/pages.h"
+#include "server/rate_limiter.h"
+#include "server/score_service.h"
+#include "server/submission.h"
+#include "server/tokens.h"
+#include "server_fixture.h"
+
+namespace grostan::server {
+namespace {
+
+using test::EncodedSubmission;
+
+const std::string kToken = "0123456789abcdef0123456789abcdef";
+const std::string kIvan = "\xE8\xE2\xE0\xED";  // "иван" in Windows-1251
+
+// A payload of our own, padded with '0' like the game's but free in its fields.
+std::string Encoded(std::string payload) {
+    while (payload.size() % 5 != 0) payload += '0';
+    return EncodeText(payload);
+}
+
+TEST(ServerSubmission, AcceptsWhatTheGameSendsAndNamesTheFirstFault) {
+    struct Case {
+        const char* what;
+        std::string inf;
+        std::string refusal;
+    };
+    const SubmissionRules rules{'Q', 1'000'000};
+    const std::string good = EncodedSubmission(kIvan, "4321", 'Q', kToken, "moscow");
+    const Case cases[] = {
+        {"the game's own", good, ""},
+        {"digits, highest score, empty add", EncodedSubmission("0123456789", "1000000", 'Q', kToken, ""), ""},
+        {"every Cyrillic letter the game types", EncodedSubmission("\xE0\xEF\xF9\xFD\xFF", "0", 'Q', kToken, "<b>"),
+         ""},
+        {"empty", "", "codec"},
+        {"a symbol outside the table", good.substr(0, 15) + "a", "codec"},
+        {"not whole groups of eight symbols", good.substr(0, good.size() - 1), "codec"},
+        {"too long", std::string(kMaxInfSymbols + 8, 'K'), "codec"},
+        {"noise", std::string(64, '7'), "format"},
+        {"fields out of order", Encoded("type=0|score=1|name=x|key=Q|p=" + kToken + "|add=|z="), "format"},
+        {"a field too many", Encoded("type=0|name=" + kIvan + "|score=1|key=Q|p=" + kToken + "|add=|x=|z="),
+         "format"},
+        {"padding other than zeros", Encoded("type=0|name=" + kIvan + "|score=1|key=Q|p=" + kToken + "|add=|z=11111"),
+         "format"},
+        {"another table", Encoded("type=1|name=" + kIvan + "|score=1|key=Q|p=" + kToken + "|add=|z="), "type"},
+        {"wrong key", EncodedSubmission(kIvan, "1", 'Z', kToken, ""), "key"},
+        {"two key characters", Encoded("type=0|name=" + kIvan + "|score=1|key=QQ|p=" + kToken + "|add=|z="), "key"},
+        {"no token", EncodedSubmission(kIvan, "1", 'Q', "", ""), "token"},
+        {"token not from us", EncodedSubmission(kIvan, "1", 'Q', "0123456789ABCDEF0123456789ABCDEF", ""), "token"},
+        {"empty name", EncodedSubmission("", "1", 'Q', kToken, ""), "name"},
+        {"11-character name", EncodedSubmission("01234567890", "1", 'Q', kToken, ""), "name"},
+        {"Latin name", EncodedSubmission("ivan", "1", 'Q', kToken, ""), "name"},
+        {"upper-case Cyrillic name", EncodedSubmission("\xC8\xE2\xE0\xED", "1", 'Q', kToken, ""), "name"},
+        {"markup in the name", EncodedSubmission("<script>", "1", 'Q', kToken, ""), "name"},
+        {"negative score", EncodedSubmission(kIvan, "-5", 'Q', kToken, ""), "score"},
+        {"signed score", EncodedSubmission(kIvan, "+5", 'Q', kToken, ""), "score"},
+        {"empty score", EncodedSubmission(kIvan, "", 'Q', kToken, ""), "score"},
+        {"score over the cap", EncodedSubmission(kIvan, "1000001", 'Q', kToken, ""), "score"},
+        {"score past 64 bits", EncodedSubmission(kIvan, "99999999999999999999", 'Q', kToken, ""), "score"},
+        {"11-character add", EncodedSubmission(kIvan, "1", 'Q', kToken, "01234567890"), "add"},
+        {"control character in add", EncodedSubmission(kIvan, "1", 'Q', kToken, "a\nb"), "add"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CheckedSubmission checked = CheckSubmission(c.inf, rules);
+        EXPECT_EQ(checked.refusal, c.refusal);
+    }
+    const Submission s = CheckSubmission(good, rules).submission;
+    EXPECT_EQ(s.name, kIvan);
+    EXPECT_EQ(s.score, 4321);
+    EXPECT_EQ(s.add, "moscow");
+    EXPECT_EQ(s.token, kToken);
+}
+
+TEST(ServerPages, StoredTextIsEscapedOnTheWayOut) {
+    struct Case {
+        std::string text, html, json;
+    };
+    const Case cases[] = {
+        {"<script>alert(1)</script>", "&lt;script&gt;alert(1)&lt;/script&gt;",
+         "\\u003cscript\\u003ealert(1)\\u003c/script\\u003e"},
+        {"a\"b'c&d", "a&quot;b&#39;c&amp;d", "a\\\"b'c\\u0026d"},
+        {"back\\slash\n\t\x01", "back\\slash\n\t\x01", "back\\\\slash\\u000a\\u0009\\u0001"},
+        {"\xD0\xB8\xD0\xB2\xD0\xB0\xD0\xBD", "\xD0\xB8\xD0\xB2\xD0\xB0\xD0\xBD", "\xD0\xB8\xD0\xB2\xD0\xB0\xD0\xBD"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(EscapeHtml(c.text), c.html);
+        EXPECT_EQ(EscapeJson(c.text), c.json);
+    }
+    const std::vector<ScoreRow> rows = {{"<img src=x onerror=alert(1)>", 10, "</td><td>", 1'700'000'000, "1.2.3.4"}};
+    const std::string page = ScoreTablePage(rows);
+    EXPECT_EQ(page.find("<img"), std::string::npos);
+    EXPECT_EQ(page.find("</td><td>\n"), std::string::npos);
+    EXPECT_NE(page.find("&lt;img src=x onerror=alert(1)&gt;"), std::string::npos);
+    EXPECT_NE(page.find("2023-11-14"), std::string::npos);
+    EXPECT_EQ(page.find("1.2.3.4"), std::string::npos) << "addresses stay private";
+    EXPECT_EQ(ScoreTableJson(rows),
+              "{\"scores\":[{\"rank\":1,\"name\":\"\\u003cimg src=x onerror=alert(1)\\u003e\",\"score\":10,"
+              "\"city\":\"\\u003c/td\\u003e\\u003ctd\\u003e\",\"date\":\"2023-11-14\"}]}\n");
+}
+
+TEST(ServerTokens, AreFreshHexOf128Bits) {
+    std::set<std::string> seen;
+    for (int i = 0; i < 2000; ++i) {
+        const std::string token = NewToken();
+        EXPECT_TRUE(IsToken(token)) << token;
+        EXPECT_TRUE(seen.insert(token).second) << "repeated " << token;
+    }
+    for (const char* bad : {"", "0123", "0123456789abcdef0123456789abcdeg", "0123456789abcdef0123456789abcdef0"})
+        EXPECT_FALSE(IsToken(bad)) << bad;
+}
+
+TEST(ServerRateLimit, EachAddressGetsItsShareOfAMinute) {
+    RateLimiter limit(3);
+    const int64_t t0 = 1'000'000;
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(limit.Allow("10.0.0.1", t0)) << i;
+    EXPECT_FALSE(limit.Allow("10.0.0.1", t0));
+    EXPECT_TRUE(limit.Allow("10.0.0.2", t0)) << "another address has its own bucket";
+    EXPECT_FALSE(limit.Allow("10.0.0.1", t0 + 19'000)) << "a third of a minute brings back one";
+    EXPECT_TRUE(limit.Allow("10.0.0.1", t0 + 20'000));
+    EXPECT_FALSE(limit.Allow("10.0.0.1", t0 + 20'000));
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(limit.Allow("10.0.0.1", t0 + 10 * 60'000)) << "never more than full";
+    EXPECT_FALSE(limit.Allow("10.0.0.1", t0 + 10 * 60'000));
+    EXPECT_FALSE(limit.Allow("10.0.0.1", t0 - 60'000)) << "a clock going back gives nothing";
+
+    RateLimiter unlimited(0);
+    for (int i = 0; i < 1000; ++i) ASSERT_TRUE(unlimited.Allow("10.0.0.1", t0));
+
+    RateLimiter crowd(1);
+    for (int i = 0; i < 30000; ++i) crowd.Allow("10.1." + std::to_string(i / 256) + "." + std::to_string(i % 256), t0);
+    EXPECT_FALSE(crowd.Allow("10.1.0.0", t0)) << "recent addresses are remembered";
+}
+
+TEST(ServerOptions, CommandLine) {
+    const ServerOptions defaults = ParseOptions({});
+    EXPECT_EQ(defaults.port, 8080);
+    EXPECT_EQ(defaults.bind, "127.0.0.1");
+    EXPECT_EQ(defaults.db, "scores.sqlite");
+    EXPECT_EQ(defaults.key, OnlineSettings{}.key) << "the game's own default";
+    EXPECT_EQ(defaults.rate, 10);
+
+    const ServerOptions set = ParseOptions({"--port", "0", "--db", "postgresql://u@h/d", "--key", "Z", "--rate", "0",
+                                            "--bind", "::1", "--workers", "3", "--max-score", "99"});
+    EXPECT_EQ(set.port, 0);
+    EXPECT_EQ(set.db, "postgresql://u@h/d");
+    EXPECT_TRUE(IsPostgresUrl(set.db));
+    EXPECT_FALSE(IsPostgresUrl("postgresql.sqlite"));
+    EXPECT_EQ(set.key, 'Z');
+    EXPECT_EQ(set.rate, 0);
+    EXPECT_EQ(set.bind, "::1");
+    EXPECT_EQ(set.workers, 3);
+    EXPECT_EQ(set.maxScore, 99);
+    EXPECT_TRUE(ParseOptions({"--help"}).help);
+
+    const std::vector<std::vector<std::string>> bad = {
+        {"--port"}, {"--port", "x"}, {"--port", "65536"}, {"--port", "-1"}, {"--key", "|"}, {"--key", "ab"},
+        {"--key", " "}, {"--rate", "-1"}, {"--workers", "0"}, {"--db", ""}, {"--frobnicate", "1"}, {"stray"},
+    };
+    for (const auto& args : bad) EXPECT_THROW(ParseOptions(args), std::invalid_argument) << args[0];
+}
+
+// The service on a real store of the current backend, with a clock the test moves.
+struct ServiceFixture {
+    test::TestDatabase db;
+    std::unique_ptr<ScoreStore> store = OpenScoreStore(db.Url(), 2);
+    int64_t nowMs = 1'700'000'000'000;
+    ScoreService service{*store, {{'Q', 1'000'000}, 5}, [this] { return nowMs; }};
+
+    Reply Get(const QueryParams& query, const std::string& address = "127.0.0.1") {
+        return service.Handle(query, address);
+    }
+    std::string Token(const std::string& address = "127.0.0.1") {
+        const Reply greeting = Get({{"version", ""}, {"prg", "Brimlak"}}, address);
+        EXPECT_EQ(greeting.status, 200);
+        EXPECT_EQ(greeting.body.rfind("OK|1|grostan|0|", 0), 0u) << greeting.body;
+        return greeting.body.substr(15, 32);
+    }
+    Reply Submit(const std::string& inf, const std::string& address = "127.0.0.1") {
+        return Get({{"hs", ""}, {"prg", "Brimlak"}, {"inf", inf}}, address);
+    }
+};
+
+TEST(ServerService, ATokenIsGoodOnceAndOnlyWithinItsLifetime) {
+    ServiceFixture f;
+    const std::string token = f.Token();
+    EXPECT_TRUE(IsToken(token));
+    const std::string inf = EncodedSubmission(kIvan, "10", 'Q', token, "");
+    EXPECT_EQ(f.Submit(inf).body, "OK");
+    const Reply replay = f.Submit(inf);
+    EXPECT_EQ(replay.body, "token");
+    EXPECT_EQ(replay.status, 400);
+
+    const std::string late = f.Token();
+    f.nowMs += kTokenLifetimeSeconds * 1000;
+    const std::string timely = f.Token();
+    EXPECT_EQ(f.Submit(EncodedSubmission(kIvan, "11", 'Q', timely, "")).body, "OK") << "at the very end";
+    f.nowMs += 1000;
+    EXPECT_EQ(f.Submit(EncodedSubmission(kIvan, "12", 'Q', late, "")).body, "token") << "expired";
+    EXPECT_EQ(f.store->CountRows(), 2);
+}
+
+TEST(ServerService, RefusedSubmissionsStoreNothingAndKeepTheirToken) {
+    ServiceFixture f;
+    const std::string token = f.Token();
+    EXPECT_EQ(f.Submit(EncodedSubmission(kIvan, "10", 'Z', token, "")).body, "key");
+    EXPECT_EQ(f.Submit(EncodedSubmission("01234567890", "10", 'Q', token, "")).body, "name");
+    EXPECT_EQ(f.Submit("").body, "codec");
+    EXPECT_EQ(f.store->CountRows(), 0);
+    EXPECT_EQ(f.Submit(EncodedSubmission(kIvan, "10", 'Q', token, "")).body, "OK");
+    EXPECT_EQ(f.store->CountRows(), 1);
+}
+
+TEST(ServerService, RequestsAreRoutedByTheirParameters) {
+    ServiceFixture f;
+    struct Case {
+        QueryParams query;
+        int status;
+        std::string outcome;
+    };
+    const Case cases[] = {
+        {{{"version", ""}, {"prg", "Other"}}, 404, "product"},
+        {{{"show", ""}, {"type", "0"}}, 404, "product"},
+        {{{"prg", "Brimlak"}}, 400, "request"},
+        {{{"prg", "Brimlak"}, {"version", ""}, {"show", ""}}, 400, "request"},
+        {{{"prg", "Brimlak"}, {"show", ""}, {"type", "1"}}, 404, "type"},
+        {{{"prg", "Brimlak"}, {"show", ""}, {"type", "0"}}, 200, "page"},
+        {{{"prg", "Brimlak"}, {"show", ""}}, 200, "page"},
+        {{{"prg", "Brimlak"}, {"show", ""}, {"type", "0"}, {"format", "json"}}, 200, "json"},
+        {{{"prg", "Brimlak"}, {"show", ""}, {"type", "0"}, {"format", "xml"}}, 400, "format"},
+        {{{"prg", "Brimlak"}, {"hs", ""}}, 400, "codec"},
+    };
+    for (const Case& c : cases) {
+        const Reply reply = f.Get(c.query);
+        EXPECT_EQ(reply.status, c.status) << c.outcome;
+        EXPECT_EQ(reply.outcome, c.outcome);
+    }
+}
+
+TEST(ServerService, SubmissionsFromOneAddressAreRateLimited) {
+    ServiceFixture f;  // 5 a minute
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(f.Submit(EncodedSubmission(kIvan, "1", 'Q', f.Token(), "")).body, "OK");
+    const std::string token = f.Token();
+    const Reply busy = f.Submit(EncodedSubmission(kIvan, "1", 'Q', token, ""));
+    EXPECT_EQ(busy.status, 429);
+    EXPECT_EQ(busy.body, "busy");
+    EXPECT_EQ(f.Submit(EncodedSubmission(kIvan, "1", 'Q', f.Token("10.0.0.9"), ""), "10.0.0.9").body, "OK");
+    f.nowMs += 12'000;
+    EXPECT_EQ(f.Submit(EncodedSubmission(kIvan, "1", 'Q', token, "")).body, "OK") << "the token kept";
+    EXPECT_EQ(f.store->CountRows(), 7);
+}
+
+TEST(ServerService, TheTableIsTheBestHundredHighestFirstEarlierFirstOnATie) {
+    ServiceFixture f;
+    for (int i = 0; i < 120; ++i) {
+        const std::string token = f.Token("10.0." + std::to_string(i) + ".1");
+        f.nowMs += 1000;
+        const std::string name = std::to_string(i);
+        ASSERT_EQ(f.Submit(EncodedSubmission(name, std::to_string(i % 60), 'Q', token, ""),
+                           "10.0." + std::to_string(i) + ".1")
+                      .body,
+                  "OK");
+    }
+    const std::vector<ScoreRow> best = f.store->Best(ScoreService::kTableRows);
+    ASSERT_EQ(best.size(), 100u);
+    EXPECT_EQ(best[0].score, 59);
+    EXPECT_EQ(best[0].name, "59");
+    EXPECT_EQ(best[1].name, "119");
+    EXPECT_EQ(best[99].score, 10);
+    const Reply json = f.Get({{"prg", "Brimlak"}, {"show", ""}, {"format", "json"}});
+    EXPECT_NE(json.body.find("{\"rank\":1,\"name\":\"59\",\"score\":59,\"city\":\"\",\"date\":\"2023-11-14\"}"),
+              std::string::npos)
+        << json.body.substr(0, 200);
+    EXPECT_NE(json.body.find("\"rank\":100,"), std::string::npos);
+    EXPECT_EQ(json.body.find("\"rank\":101,"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace grostan::server
