@@ -244,7 +244,7 @@ TEST(Settings, AFileThatCannotBeReadKeepsTheDefaults) {
     // Nor can it be written over; the attempt leaves nothing behind.
     EXPECT_TRUE(fs::is_directory(g.folder.Path() / "Config.cfg"));
     EXPECT_FALSE(fs::exists(g.folder.Path() / "Config.cfg.tmp"));
-    EXPECT_TRUE(g.host.messages.empty());
+    EXPECT_TRUE(g.app.Messages().Shown().empty());
 }
 
 TEST(Settings, AFailedWriteKeepsTheStoredFile) {

@@ -388,8 +388,8 @@ TEST(DisplaySwitch, AModeThatCannotBeSetIsReportedAndTheWindowStays) {
     HeadlessGame g;
     g.host.failFullScreen = true;
     g.form.GameFullScreenClick();
-    ASSERT_EQ(g.host.messages.size(), 1u);
-    EXPECT_EQ(g.host.messages[0], "Display mode cannot be changed (800x600 16bit)");
+    ASSERT_EQ(g.app.Messages().Shown().size(), 1u);
+    EXPECT_EQ(g.app.Messages().Shown()[0], "Display mode cannot be changed (800x600 16bit)");
     EXPECT_FALSE(g.form.GameFullScreen.Checked);
     EXPECT_TRUE(g.form.DXDraw.Initialized());
     g.Run(60);

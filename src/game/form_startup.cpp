@@ -60,6 +60,7 @@ void TMainForm::Create() {
     DXTimer.OnTimer = [this](int lag) { DXTimerTimer(lag); };
     DXTimer.OnActivate = [this] { DXTimerActivate(); };
     DXTimer.OnDeactivate = [this] { DXTimerDeactivate(); };
+    DXDraw.Overlay = &Application.Messages();
     DXDraw.OnInitializing = [this] { DXDrawInitializing(); };
     DXDraw.OnInitialize = [this] {
         SpriteEngine.SurfaceReady = true;

@@ -17,8 +17,9 @@ void TApplication::Dispatch(const HostEvent& event) {
     // request: one action, one close request. A quit on its own closes too.
     const bool followsClose = lastWasClose_;
     lastWasClose_ = event.type == HostEvent::Type::CloseRequest;
+    if (event.type == HostEvent::Type::Quit && followsClose) return;
+    if (messages_.HandleInput(event)) return;
     if (event.type == HostEvent::Type::Quit) {
-        if (followsClose) return;
         HostEvent close = event;
         close.type = HostEvent::Type::CloseRequest;
         if (form_) form_->HandleInput(close);

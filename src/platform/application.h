@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/message_dialog.h"
 #include "platform/timers.h"
 
 namespace grostan {
@@ -41,6 +42,10 @@ public:
 
     bool Active() const { return active_; }
 
+    // The information dialog (modal for input; the loop goes on meanwhile).
+    void ShowMessage(const std::string& cp1251) { messages_.Show(cp1251); }
+    const TMessageDialog& Messages() const { return messages_; }
+
 private:
     void Dispatch(const HostEvent& event);
     bool FireDueTimer(uint64_t now);
@@ -50,6 +55,7 @@ private:
     TFormEvents* form_ = nullptr;
     std::vector<TTimer*> timers_;
     TDXTimer dxTimer_;
+    TMessageDialog messages_;
     bool terminated_ = false;
     bool active_ = true;
     bool lastWasClose_ = false;  // the last event delivered was a close request

@@ -41,7 +41,10 @@ public:
 
     bool InitializeDisplay(bool fullScreen) override;
     void FinalizeDisplay() override { displayUp = false; }
-    void Present(const Surface&) override { ++presented; }
+    void Present(const Surface& surface) override {
+        ++presented;
+        lastPresented = &surface;
+    }
 
     // Text metrics that tests can compute: 0.6 of the size per character,
     // 1.2 of the size high. Drawing fills the text's box with its colour.
@@ -49,7 +52,6 @@ public:
     void DrawText(Surface& surface, int x, int y, const std::string& cp1251, const std::string& fontName,
                   int pointSize, uint32_t color) override;
 
-    void ShowMessage(const std::string& cp1251) override { messages.push_back(cp1251); }
     void ShowFatalError(const std::string& utf8) override { messages.push_back(utf8); }
     std::unique_ptr<AudioOutput> OpenAudio(Mixer&) override { return nullptr; }
 
@@ -64,7 +66,8 @@ public:
     int displayInits = 0;
     int presented = 0;
     WindowPlacement placement;
-    std::vector<std::string> messages;
+    std::vector<std::string> messages;  // fatal errors
+    const Surface* lastPresented = nullptr;  // the picture of the last frame shown
     // The pointer follows the mouse events delivered; tests may also move it.
     int pointerX = 0, pointerY = 0;
     bool pointerKnown = true;

@@ -86,9 +86,8 @@ public:
     virtual void DrawText(Surface& surface, int x, int y, const std::string& cp1251, const std::string& fontName,
                           int pointSize, uint32_t color) = 0;
 
-    // Dialogs.
-    virtual void ShowMessage(const std::string& cp1251) = 0;              // information dialog, OK button
-    virtual void ShowFatalError(const std::string& utf8) = 0;             // start-up failure
+    // A failure that stops the program (the game's own messages are drawn in its window).
+    virtual void ShowFatalError(const std::string& utf8) = 0;
 
     // Sound: null when there is no device (the game then runs silent).
     virtual std::unique_ptr<AudioOutput> OpenAudio(Mixer& mixer) = 0;

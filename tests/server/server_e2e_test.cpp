@@ -79,7 +79,7 @@ TEST_F(TwoServers, TheGamesSubmissionShowsOnThePageTheGameLinksTo) {
     g.form.Edit1.Text = kTown;
     g.form.FScore = 4321;
     g.form.SubmitScore();
-    EXPECT_TRUE(g.host.messages.empty()) << g.host.messages.front();
+    EXPECT_TRUE(g.app.Messages().Shown().empty()) << g.app.Messages().Shown().front();
     EXPECT_EQ(Rows(), 1);
 
     const std::string url = OnlineScoreTableUrl();

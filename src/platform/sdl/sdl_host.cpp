@@ -12,37 +12,15 @@
 #include <string>
 
 #include "platform/sdl/sdl_audio.h"
-#include "platform/shutdown_signals.h"
+#include "platform/signals.h"
 #include "platform/text.h"
+#include "platform/virtual_keys.h"
 
 namespace grostan {
 
 namespace {
 
 constexpr const char* kWindowClass = "grostan";
-
-// Windows virtual-key codes for the keys the game reads. Letters and digits
-// name the physical key, so P pauses under a Cyrillic layout too; the text
-// typed still follows the layout (text input events).
-uint16_t VirtualKey(const SDL_Keysym& key) {
-    const SDL_Scancode code = key.scancode;
-    if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z) return static_cast<uint16_t>('A' + (code - SDL_SCANCODE_A));
-    if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9) return static_cast<uint16_t>('1' + (code - SDL_SCANCODE_1));
-    if (code == SDL_SCANCODE_0) return '0';
-    switch (key.sym) {
-        case SDLK_ESCAPE: return 27;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER: return 13;
-        case SDLK_BACKSPACE: return 8;
-        case SDLK_SPACE: return 32;
-        case SDLK_TAB: return 9;
-        case SDLK_LEFT: return 37;
-        case SDLK_UP: return 38;
-        case SDLK_RIGHT: return 39;
-        case SDLK_DOWN: return 40;
-        default: return 0;
-    }
-}
 
 TShiftState Shift(uint16_t mod, uint32_t buttons) {
     TShiftState s;
@@ -61,7 +39,7 @@ public:
         // Shutdown signals are ours: SDL would turn them into quit requests,
         // which the game may refuse.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        InstallShutdownSignals();
+        InstallSignals();
         // The desktop entry's StartupWMClass names this class, so the taskbar
         // shows the game's icon for its window. A class set by the user stays.
         setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
@@ -95,6 +73,7 @@ public:
     }
 
     bool PollEvent(HostEvent& out) override {
+        if (TakeReportRequest()) ReportWindow();
         if (ShutdownSignalled() && !terminateSent_) {
             terminateSent_ = true;
             out = HostEvent{};
@@ -225,11 +204,6 @@ public:
         SDL_FreeSurface(argb);
     }
 
-    void ShowMessage(const std::string& cp1251) override {
-        const std::string title = Cp1251ToUtf8("\xC3\xF0\xEE\xF1\xF2\xE0\xED");
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), Cp1251ToUtf8(cp1251).c_str(), window_);
-    }
-
     void ShowFatalError(const std::string& utf8) override {
         const std::string title = Cp1251ToUtf8("\xC3\xF0\xEE\xF1\xF2\xE0\xED");
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), utf8.c_str(), window_);
@@ -269,6 +243,17 @@ private:
                 out[px] = Rgb565(mix(ink.r, dr), mix(ink.g, dg), mix(ink.b, db));
             }
         }
+    }
+
+    // The window as SDL itself sees it, one line on standard error.
+    void ReportWindow() const {
+        const uint32_t f = SDL_GetWindowFlags(window_);
+        const WindowPlacement p = LivePlacement();
+        std::fprintf(stderr, "window: fullscreen=%d bordered=%d resizable=%d maximized=%d minimized=%d size=%dx%d at=%d,%d\n",
+                     (f & SDL_WINDOW_FULLSCREEN) != 0, (f & SDL_WINDOW_BORDERLESS) == 0,
+                     (f & SDL_WINDOW_RESIZABLE) != 0, (f & SDL_WINDOW_MAXIMIZED) != 0,
+                     (f & SDL_WINDOW_MINIMIZED) != 0, p.width, p.height, p.x, p.y);
+        std::fflush(stderr);
     }
 
     WindowPlacement LivePlacement() const {
@@ -321,7 +306,7 @@ private:
             }
             case SDL_KEYDOWN:
                 out.type = HostEvent::Type::KeyDown;
-                out.key = VirtualKey(e.key.keysym);
+                out.key = VirtualKeyFromUsage(static_cast<uint32_t>(e.key.keysym.scancode));  // SDL scancodes are HID usages
                 out.shift = Shift(e.key.keysym.mod, SDL_GetMouseState(nullptr, nullptr));
                 return out.key != 0;
             case SDL_TEXTINPUT: {
