@@ -16,6 +16,8 @@ namespace grostan::test {
 // A picture of w x h filled with one colour, cut into patterns of pw x ph.
 GraphicItem SolidPicture(const std::string& name, int w, int h, uint16_t color, int pw = 0, int ph = 0);
 WaveItem ShortSound(const std::string& name, bool looping = false);
+// A solid-colour JPEG made on the spot, baseline or progressive.
+std::vector<uint8_t> Jpeg(int width, int height, uint8_t r, uint8_t g, uint8_t b, bool progressive = false);
 
 // A temporary working folder holding Data/Graphic.dxg and Data/Music.dxw with
 // every name the game asks for; the process works inside it while it lives.

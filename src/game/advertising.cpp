@@ -14,7 +14,10 @@
 #include "game/main_form.h"
 #include "libs/Vomark.h"
 #include "platform/picture.h"
+#include "platform/confined_file.h"
 #include "platform/rounding.h"
+#include "platform/settings_line.h"
+#include "platform/text.h"
 
 namespace grostan {
 namespace {
@@ -38,13 +41,13 @@ bool ParseInt32(const std::string& text, int32_t& value) {
 // rest of the file does not matter.
 class AdIniReader {
 public:
-    AdIniReader(const std::string& content, bool& enabled) : enabled_(enabled) {
-        std::istringstream in(content);
+    static constexpr size_t kLines = 20;
+
+    // Only the lines the settings use are read; a line too long to be a
+    // setting ends the file there, so the settings it would hold are missing.
+    AdIniReader(std::istream& in, bool& enabled) : enabled_(enabled) {
         std::string line;
-        while (std::getline(in, line)) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            lines_.push_back(line);
-        }
+        while (lines_.size() < kLines && ReadSettingsLine(in, line) == LineRead::Ok) lines_.push_back(line);
     }
 
     // `count` integers separated by exactly one blank; text after the last is ignored.
@@ -110,19 +113,18 @@ bool LooksLikeJpeg(const std::string& path) {
     return in.read(reinterpret_cast<char*>(head), 2) && head[0] == 0xFF && head[1] == 0xD8;
 }
 
-// Written aside and renamed over, so a reader never sees half a picture.
-void ReplaceFile(const std::string& path, const void* data, int32_t size) {
-    if (path.empty()) return;
-    const std::string temp = path + ".tmp";
-    bool written = false;
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        written = out && out.write(static_cast<const char*>(data), size) && out.flush();
+// A JPEG picture file stretched to the given size; nothing when it cannot be read.
+std::optional<PixelBlock> LoadJpegStretched(const std::string& path, int width, int height) {
+    if (!LooksLikeJpeg(path)) return std::nullopt;
+    TPicture picture;
+    try {
+        picture.LoadFromFile(path);
+    } catch (const PictureError&) {
+        return std::nullopt;
     }
-    std::error_code ec;
-    if (written) std::filesystem::rename(temp, path, ec);
-    if (!written || ec) std::filesystem::remove(temp, ec);
+    return picture.StretchedTo(width, height);
 }
+
 
 }  // namespace
 
@@ -132,10 +134,12 @@ void TMainForm::ReadAdSettings() {
         AdsEnabled = false;
         return;
     }
-    std::ostringstream content;
-    content << in.rdbuf();
+    ReadAdSettingsFrom(in);
+}
+
+void TMainForm::ReadAdSettingsFrom(std::istream& in) {
     AdsEnabled = true;
-    AdIniReader ini(content.str(), AdsEnabled);
+    AdIniReader ini(in, AdsEnabled);
     TVomarkParams& p = FAdParams;
     p.WaitSeconds = ini.ReadIniInt();
     p.StartSeconds = ini.ReadIniInt();
@@ -152,8 +156,9 @@ void TMainForm::ReadAdSettings() {
     p.StartImpression = ini.ReadIniText();
     p.LevelImpression = ini.ReadIniText();
     p.ExitImpression = ini.ReadIniText();
-    p.PictureFile = ini.ReadIniText();
-    p.BackgroundFile = ini.ReadIniText();
+    // The file is written on Windows, like the promo description.
+    p.PictureFile = LocalFileName(ini.ReadIniText());
+    p.BackgroundFile = LocalFileName(ini.ReadIniText());
     p.BorderWidth = ini.ReadIniInt();
     const std::vector<int32_t> colour = ini.ReadIniInts(3);
     p.BorderRed = colour[0];
@@ -195,9 +200,14 @@ bool TMainForm::OnDownloadComplete(const char* zone, const char* name, const voi
         MainForm->DownloadResult = -1;
         return false;
     }
-    // A file that cannot be written shows up as an unreadable picture later.
-    ReplaceFile(MainForm->FAdParams.PictureFile, data, size);
-    MainForm->DownloadResult = 1;
+    // Only inside the game's folder, whatever the settings name. A file that
+    // cannot be written shows up as an unreadable picture later.
+    TMainForm& form = *MainForm;
+    form.FAdPictureWritten = WriteConfinedFile(form.FAdParams.PictureFile, data, static_cast<size_t>(size));
+    form.FAdPictureFromLibrary = Vomark::Delivering();
+    form.FAdDownloadedPicture.reset();
+    if (form.FAdPictureWritten) form.FAdDownloadedPicture = Vomark::TakeDeliveredPicture();
+    form.DownloadResult = 1;
     return true;
 }
 
@@ -240,7 +250,13 @@ void TMainForm::SplashAdvertisingStep() {
     AdPictureReady = false;
     PreDownloadResult = 0;
     DownloadResult = 0;
+    StartAdBackgroundLoad();
     Vomark::DLLenterZone(FAdParams.StartZone.c_str());
+}
+
+void TMainForm::StartAdBackgroundLoad() {
+    FAdBackgroundLoad = std::async(std::launch::async, LoadJpegStretched, FAdParams.BackgroundFile,
+                                   layout::kScreenWidth, layout::kScreenHeight);
 }
 
 void TMainForm::LevelEndWithAdvertising() {
@@ -269,6 +285,7 @@ void TMainForm::ShowAdvert(TAdKind kind) {
         AdPictureReady = false;
         PreDownloadResult = 0;
         DownloadResult = 0;
+        StartAdBackgroundLoad();
         Vomark::DLLenterZone((kind == TAdKind::akExit ? FAdParams.ExitZone : FAdParams.LevelZone).c_str());
     }
     FAdKind = kind;
@@ -320,9 +337,10 @@ void TMainForm::AdvertFrame() {
     const TVomarkParams& p = FAdParams;
     surface.Fill(0);
     surface.CopyBlock(FAdBackground, 0, 0);
-    surface.FillRect({FAdLeft - p.BorderWidth, FAdTop - p.BorderWidth,
-                      p.AreaCenterX + FAdPicture.width / 2 + p.BorderWidth,
-                      p.AreaCenterY + FAdPicture.height / 2 + p.BorderWidth},
+    // 64-bit and saturated: centre and border come from the settings file as they stand.
+    surface.FillRect({SaturateToInt(int64_t{FAdLeft} - p.BorderWidth), SaturateToInt(int64_t{FAdTop} - p.BorderWidth),
+                      SaturateToInt(int64_t{p.AreaCenterX} + FAdPicture.width / 2 + p.BorderWidth),
+                      SaturateToInt(int64_t{p.AreaCenterY} + FAdPicture.height / 2 + p.BorderWidth)},
                      FAdBorderColor);
     surface.CopyBlock(FAdPicture, FAdLeft, FAdTop);
 
@@ -348,14 +366,24 @@ bool TMainForm::PrepareAdPicture() {
     const TVomarkParams& p = FAdParams;
     FAdBorderColor = Rgb565(static_cast<uint8_t>(p.BorderRed), static_cast<uint8_t>(p.BorderGreen),
                             static_cast<uint8_t>(p.BorderBlue));
-    TPicture picture, background;
-    if (!LooksLikeJpeg(p.PictureFile) || !LooksLikeJpeg(p.BackgroundFile)) return false;
-    try {
-        picture.LoadFromFile(p.PictureFile);
-        background.LoadFromFile(p.BackgroundFile);
-    } catch (const PictureError&) {
-        return false;
+    // Both pictures were decoded on worker threads while the logo was up;
+    // reading them here is only for a download that did not come through the library.
+    std::optional<PixelBlock> background =
+        FAdBackgroundLoad.valid() ? FAdBackgroundLoad.get()
+                                  : LoadJpegStretched(p.BackgroundFile, layout::kScreenWidth, layout::kScreenHeight);
+    TPicture picture;
+    if (FAdDownloadedPicture) {
+        picture.Assign(std::move(*FAdDownloadedPicture));
+        FAdDownloadedPicture.reset();
+    } else {
+        if (FAdPictureFromLibrary || !FAdPictureWritten || !LooksLikeJpeg(p.PictureFile)) return false;
+        try {
+            picture.LoadFromFile(p.PictureFile);
+        } catch (const PictureError&) {
+            return false;
+        }
     }
+    if (!background) return false;
 
     // Fitted into the area with its proportions kept, never enlarged.
     const double W = picture.Width(), H = picture.Height();
@@ -364,7 +392,7 @@ bool TMainForm::PrepareAdPicture() {
     FAdLeft = RoundHalfEven(p.AreaCenterX - w / 2);
     FAdTop = RoundHalfEven(p.AreaCenterY - h / 2);
     FAdPicture = picture.StretchedTo(RoundHalfEven(w), RoundHalfEven(h));
-    FAdBackground = background.StretchedTo(layout::kScreenWidth, layout::kScreenHeight);
+    FAdBackground = std::move(*background);
 
     AdPictureReady = true;
     AdShowTicks = 0;

@@ -8,6 +8,8 @@
 
 #include <array>
 #include <cstdint>
+#include <future>
+#include <istream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -213,6 +215,7 @@ public:
     void InsertHighScore();  // pushes the rows it passes down one place
     void CreateNamePanel();  // crosshair and name panel after the game-over delay
     void ReadConfig();
+    void ReadConfigFrom(std::istream& in);
     void WriteConfig();
 
     // ---- Score server and links (score_server.cpp).
@@ -233,7 +236,15 @@ public:
     PixelBlock FAdPicture;
     PixelBlock FAdBackground;
     uint16_t FAdBorderColor = 0;
+    // The downloaded picture as the library decoded it, once the file is written.
+    std::optional<PixelBlock> FAdDownloadedPicture;
+    bool FAdPictureWritten = false;
+    bool FAdPictureFromLibrary = false;  // decoded there already: no second try here
+    // The background, read and stretched on a worker from the moment the zone is entered.
+    std::future<std::optional<PixelBlock>> FAdBackgroundLoad;
+    void StartAdBackgroundLoad();
     void ReadAdSettings();
+    void ReadAdSettingsFrom(std::istream& in);
     void BindAdvertising();
     // The library's callbacks; they act on the running form.
     static bool OnPreDownload(const char* zone);

@@ -12,6 +12,7 @@
 
 #include "codec/codec.h"
 #include "game/main_form.h"
+#include "platform/settings_line.h"
 
 namespace grostan {
 
@@ -57,9 +58,10 @@ bool ParseScore(const std::string& text, int32_t& score) {
 class ConfigReader {
 public:
     explicit ConfigReader(std::istream& in) : in_(in) {}
+    // A line too long for any value we store reads as empty, like a missing one.
     std::string NextValue() {
         std::string line;
-        if (in_) std::getline(in_, line);
+        ReadSettingsLine(in_, line);
         return DecodeText(line);
     }
 
@@ -76,6 +78,10 @@ void TMainForm::ReadConfig() {
     if (!std::filesystem::is_regular_file(kConfigFile, ec)) return;
     std::ifstream in(kConfigFile, std::ios::binary);
     if (!in) return;
+    ReadConfigFrom(in);
+}
+
+void TMainForm::ReadConfigFrom(std::istream& in) {
     ConfigReader reader(in);
 
     savedFullScreen_ = reader.NextValue() != "false";

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/http.h"
+#include "platform/picture.h"
 
 namespace Vomark {
 namespace {
@@ -37,6 +38,7 @@ struct Result {
     uint64_t libraryGeneration = 0;
     uint64_t zoneGeneration = 0;
     std::optional<std::vector<uint8_t>> data;  // empty: the fetch failed
+    std::optional<grostan::PixelBlock> picture;  // the data decoded, when it is a picture
 };
 
 struct Library {
@@ -132,8 +134,15 @@ std::optional<std::vector<uint8_t>> ReadOverHttp(const std::string& base, const 
 
 void RunFetch(Library& lib, Fetch& fetch, bool http, std::string base) {
     const std::string file = fetch.zone + ".jpg";
-    Result result{fetch.zone, fetch.libraryGeneration, fetch.zoneGeneration, std::nullopt};
+    Result result{fetch.zone, fetch.libraryGeneration, fetch.zoneGeneration, std::nullopt, std::nullopt};
     result.data = http ? ReadOverHttp(base, file, fetch) : ReadFromFolder(base, file);
+    if (result.data && !fetch.cancelled) {
+        try {
+            result.picture = grostan::DecodeJpeg(file, *result.data);
+        } catch (const grostan::PictureError&) {
+            // Handed over undecoded: the game treats it as an unreadable picture.
+        }
+    }
     {
         std::lock_guard lock(lib.mutex);
         if (!fetch.cancelled) lib.results.push_back(std::move(result));
@@ -141,6 +150,10 @@ void RunFetch(Library& lib, Fetch& fetch, bool http, std::string base) {
     }
     lib.idle.notify_all();
 }
+
+// The picture of the delivery in progress; touched only on the pumping thread.
+std::optional<grostan::PixelBlock> delivering;
+bool inDelivery = false;
 
 bool IsHttp(const std::string& s) { return s.rfind("http://", 0) == 0 && s.size() > 7; }
 
@@ -186,7 +199,7 @@ void DLLenterZone(const char* zoneName) {
     const std::string zone = zoneName ? zoneName : "";
     const uint64_t zoneGeneration = lib.zoneGenerations[zone];
     if (!ValidZone(zone)) {
-        lib.results.push_back({zone, lib.generation, zoneGeneration, std::nullopt});
+        lib.results.push_back({zone, lib.generation, zoneGeneration, std::nullopt, std::nullopt});
         return;
     }
     auto fetch = std::make_unique<Fetch>();
@@ -234,16 +247,28 @@ void Pump() {
         }
         // Outside the lock: the callbacks may call back into the library.
         const std::string name = result.zone + ".jpg";
+        inDelivery = true;
         if (pre) pre(result.zone.c_str());
         if (complete) {
+            delivering = std::move(result.picture);
             if (result.data)
                 complete(result.zone.c_str(), name.c_str(), result.data->data(),
                          static_cast<int32_t>(result.data->size()));
             else
                 complete(result.zone.c_str(), name.c_str(), nullptr, 0);
+            delivering.reset();
         }
+        inDelivery = false;
     }
 }
+
+std::optional<grostan::PixelBlock> TakeDeliveredPicture() {
+    std::optional<grostan::PixelBlock> picture = std::move(delivering);
+    delivering.reset();
+    return picture;
+}
+
+bool Delivering() { return inDelivery; }
 
 void WaitIdle() {
     Library& lib = Lib();

@@ -16,12 +16,18 @@
 //   delivers the same pair with null data and size 0.
 // - Exiting a zone cancels whatever that zone has not delivered yet.
 // - Impressions are counted here and sent nowhere.
-// The bytes are only handed over; the game decodes them as a picture and
-// nothing downloaded is ever run.
+// - The worker also decodes the fetched bytes as a JPEG picture (within the
+//   platform's picture limits), so a slow or hostile picture never holds up
+//   the game thread; during OnDownloadComplete the game may take the result
+//   with TakeDeliveredPicture.
+// Nothing downloaded is ever run.
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "platform/surface.h"
 
 namespace Vomark {
 
@@ -44,6 +50,12 @@ void DLLreportImpression(const char* name, int32_t leftTimesTop, float scale, in
 
 // Delivers the finished fetches through the callbacks, on the calling thread.
 void Pump();
+
+// Inside OnDownloadComplete called by Pump: the delivered bytes decoded as a
+// picture, or nothing when they are not one we can read. Empty anywhere else.
+std::optional<grostan::PixelBlock> TakeDeliveredPicture();
+// True only inside a callback called by Pump.
+bool Delivering();
 
 // For tests: wait until no fetch is running; keep finished fetches queued
 // (a library that never answers) or let Pump deliver them again.

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <fstream>
 
+#include "platform/settings_line.h"
+
 namespace grostan {
 
 namespace {
@@ -32,10 +34,16 @@ bool IsKey(std::string_view s) { return s.size() == 1 && s[0] > ' ' && s[0] < 12
 }  // namespace
 
 OnlineSettings ReadOnlineSettings(const std::string& fileName) {
-    OnlineSettings settings;
     std::ifstream in(fileName, std::ios::binary);
+    return ReadOnlineSettings(in);
+}
+
+OnlineSettings ReadOnlineSettings(std::istream& in) {
+    OnlineSettings settings;
     std::string line;
-    for (int lines = 0; in && lines < 100 && std::getline(in, line); ++lines) {
+    LineRead read = LineRead::Ok;
+    // A line too long to be a setting is skipped like any other unknown line.
+    for (int lines = 0; lines < 100 && (read = ReadSettingsLine(in, line)) != LineRead::End; ++lines) {
         const std::string_view text = Trimmed(line);
         const size_t eq = text.find('=');
         if (text.empty() || text[0] == '#' || eq == std::string_view::npos) continue;

@@ -14,6 +14,7 @@
 // a key that is not one printable character other than space and '|')
 // keeps its default.
 
+#include <istream>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,7 @@ struct OnlineSettings {
 
 // The defaults when the file is missing or unreadable.
 OnlineSettings ReadOnlineSettings(const std::string& fileName = kOnlineSettingsFile);
+OnlineSettings ReadOnlineSettings(std::istream& in);
 
 // True for the ".invalid" placeholders: they never resolve, so the game
 // does not even ask the network (or the browser) about them.

@@ -43,6 +43,7 @@ public:
     }
     template <class T>
     void Array(T* out, size_t count) {
+        if (count == 0) return;  // an empty vector's data() may be null, which memcpy must not see
         Need(count * sizeof(T));
         std::memcpy(out, data_ + pos_, count * sizeof(T));
         pos_ += count * sizeof(T);

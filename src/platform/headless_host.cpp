@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/rounding.h"
+
 namespace grostan {
 
 void HeadlessHost::Post(const HostEvent& event, uint64_t atMs) {
@@ -59,7 +61,9 @@ void HeadlessHost::DrawText(Surface& surface, int x, int y, const std::string& c
                             int pointSize, uint32_t color) {
     texts.push_back({x, y, cp1251, fontName, pointSize, color, now_});
     const TextSize size = MeasureText(cp1251, fontName, pointSize);
-    surface.FillRect({x, y, x + size.width, y + size.height}, Rgb565(static_cast<uint8_t>(color), static_cast<uint8_t>(color >> 8),
+    // Saturated: the position comes from a settings file and may sit at the int range's end.
+    surface.FillRect({x, y, SaturateToInt(int64_t{x} + size.width), SaturateToInt(int64_t{y} + size.height)},
+                     Rgb565(static_cast<uint8_t>(color), static_cast<uint8_t>(color >> 8),
                                  static_cast<uint8_t>(color >> 16)));
 }
 

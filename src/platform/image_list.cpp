@@ -1,21 +1,27 @@
 #include "platform/image_list.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "platform/text.h"
 
 namespace grostan {
 
 TPictureCollectionItem::TPictureCollectionItem(GraphicItem item) : item_(std::move(item)) {
-    const int w = PatternWidth(), h = PatternHeight();
-    columns_ = (item_.picture.width + item_.skipWidth) / (w + item_.skipWidth);
-    const int rows = (item_.picture.height + item_.skipHeight) / (h + item_.skipHeight);
-    patternCount_ = columns_ * rows;
+    // 64-bit: the skips come from the file and may be anything up to 2^31 - 1.
+    const int64_t w = PatternWidth(), h = PatternHeight();
+    const int64_t columns = (item_.picture.width + int64_t{item_.skipWidth}) / std::max<int64_t>(w + item_.skipWidth, 1);
+    const int64_t rows = (item_.picture.height + int64_t{item_.skipHeight}) / std::max<int64_t>(h + item_.skipHeight, 1);
+    columns_ = static_cast<int>(std::max<int64_t>(columns, 1));
+    patternCount_ = static_cast<int>(std::min<int64_t>(columns * rows, INT32_MAX));
 }
 
 TRect TPictureCollectionItem::PatternRect(int index) const {
-    const int w = PatternWidth(), h = PatternHeight();
-    const int x = (index % columns_) * (w + item_.skipWidth);
-    const int y = (index / columns_) * (h + item_.skipHeight);
-    return {x, y, x + w, y + h};
+    // Only patterns that lie within the picture are counted, so these stay in range.
+    const int64_t w = PatternWidth(), h = PatternHeight();
+    const int64_t x = (index % columns_) * (w + item_.skipWidth);
+    const int64_t y = (index / columns_) * (h + item_.skipHeight);
+    return {static_cast<int>(x), static_cast<int>(y), static_cast<int>(x + w), static_cast<int>(y + h)};
 }
 
 void TPictureCollectionItem::DrawPattern(Surface& dest, int x, int y, int index) const {

@@ -2,6 +2,8 @@
 
 #include <iconv.h>
 
+#include <algorithm>
+
 namespace grostan {
 
 unsigned char LowerCp1251(unsigned char c) {
@@ -44,5 +46,11 @@ std::string Convert(const char* to, const char* from, const std::string& in) {
 
 std::string Cp1251ToUtf8(const std::string& cp1251) { return Convert("UTF-8", "CP1251", cp1251); }
 std::string Utf8ToCp1251(const std::string& utf8) { return Convert("CP1251", "UTF-8", utf8); }
+
+std::string LocalFileName(const std::string& cp1251) {
+    std::string name = cp1251;
+    std::replace(name.begin(), name.end(), '\\', '/');
+    return Cp1251ToUtf8(name);
+}
 
 }  // namespace grostan

@@ -14,4 +14,8 @@ std::string Cp1251ToUtf8(const std::string& cp1251);
 // Characters with no Windows-1251 form are dropped.
 std::string Utf8ToCp1251(const std::string& utf8);
 
+// A file name as our Windows-made settings files write it (backslashes
+// between folders, Windows-1251 letters) in the form this system opens.
+std::string LocalFileName(const std::string& cp1251);
+
 }  // namespace grostan

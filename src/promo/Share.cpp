@@ -9,6 +9,7 @@
 #include "game/main_form.h"
 #include "links/GoToLink.h"
 #include "platform/rounding.h"
+#include "platform/settings_line.h"
 #include "platform/text.h"
 
 namespace grostan {
@@ -28,14 +29,6 @@ bool ParseNumber(std::string_view token, int32_t& value) {
     return true;
 }
 
-// The description is written on Windows: backslashes part folders and names
-// are Windows-1251.
-std::string LocalFileName(const std::string& cp1251) {
-    std::string name = cp1251;
-    std::replace(name.begin(), name.end(), '\\', '/');
-    return Cp1251ToUtf8(name);
-}
-
 bool LoadPicture(TPicture& picture, const std::string& fileName) {
     try {
         picture.LoadFromFile(fileName);
@@ -49,6 +42,11 @@ bool LoadPicture(TPicture& picture, const std::string& fileName) {
 
 // ---- TButton
 
+TButton::~TButton() {
+    // Unlinked one by one: a long list freed by recursion would overflow the stack.
+    while (FNext) FNext = std::move(FNext->FNext);
+}
+
 bool TButton::LoadPictures() {
     return LoadPicture(FImage, FPicture) && LoadPicture(FHoverImage, FHoverPicture) &&
            LoadPicture(FOffImage, FOffPicture);
@@ -60,7 +58,8 @@ void TButton::CheckHover() {
         FHover = false;
         return;
     }
-    FHover = FX <= x && x <= FX + FWidth && FY <= y && y <= FY + FHeight;
+    // 64-bit: the rectangle comes from the description file as it stands.
+    FHover = FX <= x && x <= int64_t{FX} + FWidth && FY <= y && y <= int64_t{FY} + FHeight;
 }
 
 void TButton::DrawButton(Surface& surface) const {
@@ -87,10 +86,16 @@ void TShareScreen::ReadPromoFile() {
         FEnabled = false;
         return;
     }
+    ReadPromoFrom(file);
+}
+
+void TShareScreen::ReadPromoFrom(std::istream& file) {
     FEnabled = true;
     input_ = &file;
 
     ReadNumbers({&FButtonCount});
+    // More buttons than the screen could ever hold is a damaged file.
+    if (FButtonCount > kMaxPromoButtons) FEnabled = false;
     FBackgroundFile = ReadFileName();
     // Nothing more is read once the screen is disabled, so a huge count costs nothing.
     for (int32_t i = 1; i <= FButtonCount && FEnabled; ++i) {
@@ -160,15 +165,19 @@ void TShareScreen::AddButton(const TPlacement& hover, const TPlacement& normal, 
     button->FOffPicture = offPicture;
     button->FEnabled = !button->IsExit();
 
-    std::unique_ptr<TButton>* last = &FButtons;
-    while (*last) last = &(*last)->FNext;
-    *last = std::move(button);
+    TButton* const added = button.get();
+    (lastButton_ ? lastButton_->FNext : FButtons) = std::move(button);
+    lastButton_ = added;
 }
 
 bool TShareScreen::ReadLine(std::string& line) {
-    if (!FEnabled || !input_ || !std::getline(*input_, line)) return false;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return true;
+    if (!FEnabled || !input_) return false;
+    switch (ReadSettingsLine(*input_, line)) {
+        case LineRead::Ok: return true;
+        case LineRead::TooLong: FEnabled = false; return false;
+        case LineRead::End: return false;
+    }
+    return false;
 }
 
 void TShareScreen::ReadNumbers(std::initializer_list<int32_t*> values) {

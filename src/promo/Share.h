@@ -18,6 +18,7 @@ namespace grostan {
 
 inline const char* const kPromoFile = "wdata/config.ini";
 inline const char* const kExitTarget = "exit";
+inline constexpr int32_t kMaxPromoButtons = 1000;
 
 // Where one picture of a button goes, as a line of the description gives it.
 struct TPlacement {
@@ -27,6 +28,11 @@ struct TPlacement {
 // A picture button of the promo screen (not a platform push button).
 class TButton {
 public:
+    TButton() = default;
+    TButton(const TButton&) = delete;
+    TButton& operator=(const TButton&) = delete;
+    ~TButton();
+
     bool FHover = false;
     bool FEnabled = true;
     std::unique_ptr<TButton> FNext;
@@ -67,6 +73,8 @@ public:
     uint32_t FTextColor = 0;  // red in the low byte, then green, then blue
 
     void ReadPromoFile();
+    // The description's lines from any stream (the file, or a test's text).
+    void ReadPromoFrom(std::istream& file);
     void AddButton(const TPlacement& hover, const TPlacement& normal, const TPlacement& off, const std::string& target,
                    const std::string& hoverPicture, const std::string& picture, const std::string& offPicture);
     void UpdateHover();
@@ -85,6 +93,7 @@ private:
     bool ReadLine(std::string& line);
 
     std::istream* input_ = nullptr;  // the description while it is read
+    TButton* lastButton_ = nullptr;  // where the next button is appended
 };
 
 }  // namespace grostan

@@ -58,6 +58,8 @@ public:
         Lease(const Lease&) = delete;
         Lease& operator=(const Lease&) = delete;
         pqxx::connection& operator*() { return *c_; }
+        // The connection is not given back; the pool opens a new one instead.
+        void Discard() { c_.reset(); }
 
     private:
         ConnectionPool& pool_;
@@ -150,17 +152,27 @@ public:
     }
 
 private:
-    // One transaction: committed when the step returns true, rolled back otherwise.
+    // One transaction: committed when the step returns true, rolled back
+    // otherwise. A connection found broken (the database restarted, an idle
+    // connection cut) is replaced and the transaction tried once more: it
+    // never reached its commit, so nothing of it was stored. A break during
+    // the commit itself (in doubt) is not retried.
     template <class Step>
     bool Run(Step step) {
-        auto lease = pool_.Borrow();
-        try {
-            pqxx::work w(*lease);
-            const bool commit = step(w);
-            if (commit) w.commit();
-            return commit;
-        } catch (const std::exception& e) {
-            throw StoreError(std::string("PostgreSQL: ") + e.what());
+        for (int attempt = 0;; ++attempt) {
+            auto lease = pool_.Borrow();
+            try {
+                pqxx::work w(*lease);
+                const bool commit = step(w);
+                if (commit) w.commit();
+                return commit;
+            } catch (const pqxx::broken_connection& e) {
+                lease.Discard();
+                if (attempt == 0) continue;
+                throw StoreError(std::string("PostgreSQL: ") + e.what());
+            } catch (const std::exception& e) {
+                throw StoreError(std::string("PostgreSQL: ") + e.what());
+            }
         }
     }
 

@@ -229,7 +229,9 @@ private:
     // Glyph coverage (alpha) mixes the ink into our 16-bit pixels.
     static void BlendOnto(Surface& dest, const SDL_Surface& argb, int x, int y, SDL_Color ink) {
         const int x0 = std::max(x, 0), y0 = std::max(y, 0);
-        const int x1 = std::min(x + argb.w, dest.Width()), y1 = std::min(y + argb.h, dest.Height());
+        // 64-bit: a countdown position from the promo file may sit at the int range's end.
+        const int x1 = static_cast<int>(std::min<int64_t>(int64_t{x} + argb.w, dest.Width()));
+        const int y1 = static_cast<int>(std::min<int64_t>(int64_t{y} + argb.h, dest.Height()));
         for (int py = y0; py < y1; ++py) {
             const auto* src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb.pixels) +
                                                                 static_cast<size_t>(py - y) * argb.pitch);
