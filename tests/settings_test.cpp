@@ -131,6 +131,32 @@ TEST(Settings, StoredScoresOfAnySignAndSizeOpenTheTable) {
     }
 }
 
+// A settings file written by the game on 14 December 2026, kept as it was.
+// Any change to the codec's table or the file's layout would make every
+// player's stored file unreadable; this file would then read wrong.
+TEST(Settings, AFileStoredByAnEarlierVersionReadsAndWritesTheSame) {
+    const std::string stored = ReadFile(fs::path(FIXTURE_DIR) / "Config.cfg");
+    ASSERT_EQ(SplitCrLf(stored).size(), 25u);
+    GameWithConfig g(&stored);
+    EXPECT_FALSE(g.form.GameFullScreen.Checked);
+    EXPECT_FALSE(g.form.GameMusic.Checked);
+    EXPECT_TRUE(g.form.GameSound.Checked);
+    EXPECT_EQ(g.form.Edit1.Text, "\xEF\xF0\xE8\xE2\xE5\xF2 12");  // "привет 12"
+    EXPECT_EQ(g.form.Edit2.Text, "\xE8\xE2\xE0\xED");              // "иван"
+    const std::vector<TLocal_HighScores> rows = {
+        {"\xE8\xE2\xE0\xED", 2147483647},       {"\xEC\xE0\xF8\xE0 \xFF 1234", 98765},
+        {kTavik, 3000},                         {"\xE0\xE1\xE2\xE3\xE4\xE5\xE6\xE7\xE8\xE9", 2500},
+        {"0123456789", 2000},                   {kTavik, 1500},
+        {"\xFE\xB8", 1000},                     {kTavik, 500},
+        {"z", 0},                               {kTavik, -42},
+    };
+    for (size_t row = 0; row < rows.size(); ++row) {
+        EXPECT_EQ(g.form.HighScores[row].Name, rows[row].Name) << "row " << row + 1;
+        EXPECT_EQ(g.form.HighScores[row].Score, rows[row].Score) << "row " << row + 1;
+    }
+    EXPECT_EQ(g.Stored(), stored) << "the start's rewrite gives the same bytes";
+}
+
 TEST(Settings, SwitchesGoUnpaddedAndFreeTextsArePaddedToFiveBytes) {
     GameWithConfig g(nullptr);
     g.form.Edit1.Text = "";
