@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench.h"
+#include "busy_level.h"
 #include "game/main_form.h"
 #include "platform/graphic_file.h"
 #include "platform/headless_host.h"
@@ -33,11 +34,13 @@ double MonotonicMs() {
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
 
-// Median milliseconds of one call over several runs.
-template <class F>
-double MedianMs(F&& f, int runs) {
+// Median milliseconds of one call over several runs; `before` runs untimed
+// ahead of each call.
+template <class F, class G = void (*)()>
+double MedianMs(F&& f, int runs, G&& before = [] {}) {
     std::vector<double> ms;
     for (int i = 0; i < runs; ++i) {
+        before();
         const double start = MonotonicMs();
         f();
         ms.push_back(MonotonicMs() - start);
@@ -188,10 +191,79 @@ double StartupMs(const char* self) {
     return runs[runs.size() / 2];
 }
 
+// The game's busiest frame: median of single ticks, each after a top-up
+// that is not timed.
+double BusyFrameMs() {
+    bench::BusyLevel level;
+    for (int i = 0; i < 50; ++i) {  // warm caches and let every kind of sprite appear
+        level.TopUp();
+        level.Frame();
+    }
+    return MedianMs([&] { level.Frame(); }, 301, [&] { level.TopUp(); });
+}
+
+// One line of /proc/self/status in MB ("RssAnon:" and the like).
+double StatusMb(const char* key) {
+    FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return -1;
+    char line[256];
+    double mb = -1;
+    while (std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, key, std::strlen(key)) == 0) mb = std::strtod(line + std::strlen(key), nullptr) / 1024.0;
+    std::fclose(f);
+    return mb;
+}
+
+// The child: the busy level for 10,000 frames, then its resident memory.
+int RssProbe() {
+    try {
+        bench::BusyLevel level;
+        for (int i = 0; i < 10000; ++i) {
+            level.TopUp();
+            level.Frame();
+        }
+        std::printf("%.2f %.2f\n", StatusMb("RssAnon:"), StatusMb("RssFile:"));
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "memory probe: %s\n", e.what());
+        return 1;
+    }
+}
+
+// Runs this program again with one option and returns what it printed;
+// empty when it failed.
+std::string RunChild(const char* self, const char* option, double* elapsedMs = nullptr) {
+    int fds[2];
+    if (pipe(fds) != 0) return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    std::string arg = option;
+    char* argv[] = {const_cast<char*>(self), arg.data(), nullptr};
+    const double start = MonotonicMs();
+    pid_t pid;
+    const int spawned = posix_spawn(&pid, self, &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    std::string out;
+    char buf[256];
+    ssize_t n;
+    while (spawned == 0 && (n = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
+    close(fds[0]);
+    if (spawned != 0) return {};
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (elapsedMs) *elapsedMs = MonotonicMs() - start;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+    return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "--startup-probe") == 0) return StartupProbe();
+    if (argc > 1 && std::strcmp(argv[1], "--rss-probe") == 0) return RssProbe();
 
     FrameBench frame;
     for (int i = 0; i < 20; ++i) frame.Frame();  // warm caches
@@ -203,6 +275,10 @@ int main(int argc, char** argv) {
     const double startupMs = StartupMs("/proc/self/exe");
     if (startupMs < 0) std::printf("start-up: the game's collections are not in this folder (run from build/game)\n");
     const double mix = MeasureMixCpuFraction();
+    const double busyMs = BusyFrameMs();
+    double rssAnon = -1, rssFile = -1;
+    if (const std::string rss = RunChild("/proc/self/exe", "--rss-probe"); !rss.empty())
+        std::sscanf(rss.c_str(), "%lf %lf", &rssAnon, &rssFile);
     const MixFigures busy = MeasureBusyMix(60000);  // a minute of game time
     if (!busy.rendered) std::printf("busy mix: the game's collections are not in this folder (run from build/game)\n");
 
@@ -210,6 +286,10 @@ int main(int argc, char** argv) {
     std::printf("frame100_ms=%.3f\n", frameMs);
     std::printf("frame_ratio=%.3f\n", frameMs / floorMs);
     std::printf("startup_ms=%.1f\n", startupMs);
+    std::printf("busy_frame_ms=%.3f\n", busyMs);
+    std::printf("busy_frame_ratio=%.3f\n", busyMs / floorMs);
+    std::printf("own_rss_mb=%.1f\n", rssAnon);
+    std::printf("file_rss_mb=%.1f\n", rssFile);
     std::printf("mix_cpu_fraction=%.5f\n", mix);
     if (busy.rendered) {
         std::printf("mix_clipped_samples=%llu\n", busy.clippedSamples);
