@@ -3,6 +3,7 @@
 # and during a level, split by thread, the X server's share beside it, and
 # the resident memory. Usage: bench/cpu_share.sh GAME_DIR [SECONDS]
 # Prints name=value lines; game_cpu_fraction= is the share while playing.
+# With CPU_SHARE_SHOTS=DIR it leaves a screenshot of each sampled screen there.
 set -euo pipefail
 game_dir=$(cd "${1:?usage: cpu_share.sh GAME_DIR [SECONDS]}" && pwd)
 seconds=${2:-5}
@@ -68,12 +69,39 @@ sample() {
 
 rss() { awk -v k="$1:" '$1 == k { printf "%.1f", $2 / 1024 }' "/proc/$game_pid/status"; }
 
-sleep 6  # the splash screen stays 5 s
+shot() { [ -n "${CPU_SHARE_SHOTS:-}" ] && import -window "$wid" "$CPU_SHARE_SHOTS/$1.png" 2>/dev/null; return 0; }
+
+# The bottom-left corner tells the screens apart: the splash's silhouettes,
+# the menu's title, the level's lives and health.
+corner() {
+    import -window "$wid" "$work/corner.png" 2>/dev/null || true
+    convert "$work/corner.png" -crop 150x30+10+560 -format '%[mean]' info: 2>/dev/null || echo none
+}
+# Runs the given command every half second until the corner changes.
+until_corner_changes() {
+    local before
+    before=$(corner)
+    for _ in $(seq 60); do
+        "$@"
+        sleep 0.5
+        [ "$(corner)" != "$before" ] && return 0
+    done
+    fail "the screen did not change"
+}
+
+# No window manager gives the window the focus; the game only plays while it has it.
+xdotool windowfocus "$wid"
+until_corner_changes true  # the splash gives way to the menu
+xdotool mousemove --window "$wid" 400 300
+sleep 1
+shot menu
 sample game_cpu_fraction_menu
-xdotool mousemove --window "$wid" 400 57 click 1  # "Start game"
+until_corner_changes xdotool mousemove --window "$wid" 400 57 click 1  # "Start game"
 sleep 8  # the level intro: banner, level number, "Fight"
 xdotool mousemove --window "$wid" 400 300
+shot level_start
 sample game_cpu_fraction
+shot level_end
 echo "game_rss_mb=$(rss VmRSS)"
 echo "game_rss_anon_mb=$(rss RssAnon)"
 echo "game_rss_file_mb=$(rss RssFile)"

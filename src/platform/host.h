@@ -89,6 +89,10 @@ public:
     // A failure that stops the program (the game's own messages are drawn in its window).
     virtual void ShowFatalError(const std::string& utf8) = 0;
 
+    // The desktop's screensaver and display sleep: held off while true. Hosts
+    // without a desktop have nothing to hold.
+    virtual void HoldOffScreenSaver(bool /*hold*/) {}
+
     // Sound: null when there is no device (the game then runs silent).
     virtual std::unique_ptr<AudioOutput> OpenAudio(Mixer& mixer) = 0;
 };

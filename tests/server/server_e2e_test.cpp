@@ -137,7 +137,7 @@ TEST_F(TwoServers, ANameEnteredAfterTheGameIsSentAndTheViewButtonOpensItsRow) {
     if (!form.GameSendResult.Checked) form.GameSendResultClick();  // "send result" marked
     form.FormKeyDown(13, {});
     ASSERT_EQ(form.FScreen, gsHighScores);
-    EXPECT_TRUE(g.host.messages.empty());
+    EXPECT_TRUE(g.app.Messages().Shown().empty());
     EXPECT_EQ(Rows(), 1);
 
     g.Run(100);

@@ -10,11 +10,14 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_present.h"
 #include "platform/signals.h"
 #include "platform/text.h"
 #include "platform/virtual_keys.h"
+#include "platform/window_icon.h"
 
 namespace grostan {
 
@@ -47,18 +50,19 @@ public:
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0)
             throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+        // SDL holds the screensaver off for the whole run; the game holds it
+        // off only while a level runs (HoldOffScreenSaver).
+        SDL_EnableScreenSaver();
         // Resizable so that window managers offer the maximize button (the game
         // answers it with full screen); any size shows the picture letterboxed.
         window_ = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 800, 600,
                                    SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
         if (!window_) throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
         SetIcon();
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
-        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        renderer_ = CreateWindowRenderer(window_);
         if (!renderer_) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
         SDL_RenderSetLogicalSize(renderer_, 800, 600);  // letterboxing; mouse positions map back to surface pixels
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, 800, 600);
-        if (!texture_) throw std::runtime_error(std::string("cannot create the surface: ") + SDL_GetError());
+        presenter_ = std::make_unique<FramePresenter>(renderer_);
         SDL_StartTextInput();
         normal_ = LivePlacement();
     }
@@ -66,7 +70,7 @@ public:
     ~SdlHost() override {
         for (auto& [size, font] : fonts_) TTF_CloseFont(font);
         if (ttfStarted_) TTF_Quit();
-        if (texture_) SDL_DestroyTexture(texture_);
+        presenter_.reset();
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) SDL_DestroyWindow(window_);
         SDL_Quit();
@@ -86,8 +90,10 @@ public:
             return true;
         }
         SDL_Event e;
-        while (SDL_PollEvent(&e))
+        while (SDL_PollEvent(&e)) {
+            if (WindowNeedsRedraw(e)) presenter_->Invalidate();
             if (Translate(e, out)) return true;
+        }
         return false;
     }
 
@@ -169,18 +175,13 @@ public:
             SDL_SetWindowBordered(window_, borderless_ ? SDL_FALSE : SDL_TRUE);
             if (havePlacement_) ApplyPlacement();
         }
+        presenter_->Invalidate();
         return true;
     }
 
     void FinalizeDisplay() override {}
 
-    void Present(const Surface& s) override {
-        SDL_UpdateTexture(texture_, nullptr, s.Pixels(), s.Width() * 2);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-        SDL_RenderPresent(renderer_);
-    }
+    void Present(const Surface& s) override { presenter_->Present(s, SDL_GetTicks64()); }
 
     TextSize MeasureText(const std::string& cp1251, const std::string& fontName, int pointSize) override {
         TextSize size;
@@ -210,6 +211,13 @@ public:
     }
 
     std::unique_ptr<AudioOutput> OpenAudio(Mixer& mixer) override { return OpenSdlAudio(mixer); }
+
+    void HoldOffScreenSaver(bool hold) override {
+        if (hold)
+            SDL_DisableScreenSaver();
+        else
+            SDL_EnableScreenSaver();
+    }
 
 private:
     // Debian's DejaVu Sans stands in for every font the game names ("Verdana").
@@ -355,24 +363,18 @@ private:
 
     // The program icon: a red crosshair drawn here rather than loaded.
     void SetIcon() {
-        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, 32, 32, 32, SDL_PIXELFORMAT_RGBA8888);
+        constexpr int kSize = 64;
+        std::vector<uint32_t> pixels = IconPixels(kSize);
+        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kSize, kSize, 32, kSize * 4,
+                                                               SDL_PIXELFORMAT_ARGB8888);
         if (!icon) return;
-        auto* px = static_cast<uint32_t*>(icon->pixels);
-        for (int y = 0; y < 32; ++y)
-            for (int x = 0; x < 32; ++x) {
-                const int dx = x - 16, dy = y - 16, r2 = dx * dx + dy * dy;
-                const bool ring = r2 >= 100 && r2 <= 144;
-                const bool cross = (std::abs(dx) <= 1 && std::abs(dy) >= 4) || (std::abs(dy) <= 1 && std::abs(dx) >= 4);
-                const bool dot = r2 <= 2;
-                px[y * (icon->pitch / 4) + x] = (ring || dot) ? 0xD02020FFu : cross ? 0x202020FFu : 0x00000000u;
-            }
         SDL_SetWindowIcon(window_, icon);
         SDL_FreeSurface(icon);
     }
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
+    std::unique_ptr<FramePresenter> presenter_;
     bool fullScreen_ = false;
     bool borderless_ = false;
     bool terminateSent_ = false;
@@ -389,8 +391,11 @@ private:
 std::unique_ptr<Host> CreateSdlHost() { return std::make_unique<SdlHost>(); }
 
 void ShowStartupError(const std::string& utf8) {
+    // The message box needs the video subsystem's display connection.
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return;
     const std::string title = Cp1251ToUtf8("\xC3\xF0\xEE\xF1\xF2\xE0\xED");
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), utf8.c_str(), nullptr);
+    SDL_Quit();
 }
 
 }  // namespace grostan
