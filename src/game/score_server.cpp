@@ -31,7 +31,7 @@ std::string GreetingToken(std::string reply) {
 }  // namespace
 
 void TMainForm::SubmitScore() {
-    const OnlineSettings online = ReadOnlineSettings();
+    const OnlineSettings online = Offline ? OnlineSettings{} : ReadOnlineSettings();
     HttpOptions options;
     options.totalTimeoutMs = online.timeoutMs;
     options.connectTimeoutMs = std::min(options.connectTimeoutMs, online.timeoutMs);
