@@ -4,7 +4,7 @@
 
 namespace grostan {
 
-RecordingHost::RecordingHost(Host& inner) : inner_(inner), now_(inner.NowMs()) { recording_.startMs = now_; }
+RecordingHost::RecordingHost(Host& inner) : ForwardingHost(inner), now_(inner.NowMs()) { recording_.startMs = now_; }
 
 RecordedStep& RecordingHost::Add(RecordedStep::Kind kind) const {
     RecordedStep& s = recording_.steps.emplace_back();

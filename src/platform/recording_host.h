@@ -7,11 +7,12 @@
 // on a virtual clock can give every step the very time it had here.
 
 #include "platform/application.h"
+#include "platform/forwarding_host.h"
 #include "platform/recording.h"
 
 namespace grostan {
 
-class RecordingHost : public Host, public StepObserver {
+class RecordingHost : public ForwardingHost, public StepObserver {
 public:
     // The clock starts at the inner host's time now.
     explicit RecordingHost(Host& inner);
@@ -27,36 +28,15 @@ public:
 
     // Host: time and events
     bool PollEvent(HostEvent& event) override;
-    void WaitEvent(uint64_t timeoutMs) override { inner_.WaitEvent(timeoutMs); }
     uint64_t NowMs() const override { return now_; }
     void Delay(uint32_t ms) override;
     bool PointerPosition(int& x, int& y) const override;
-
-    // Host: the rest goes straight through.
-    void SetCaption(const std::string& cp1251) override { inner_.SetCaption(cp1251); }
     TWindowState WindowState() const override;
     void SetWindowState(TWindowState state) override;
-    void SetBorderless(bool borderless) override { inner_.SetBorderless(borderless); }
-    WindowPlacement Placement() const override { return inner_.Placement(); }
-    void SetPlacement(const WindowPlacement& placement) override { inner_.SetPlacement(placement); }
-    void SetArrowCursor(bool arrow) override { inner_.SetArrowCursor(arrow); }
-    bool InitializeDisplay(bool fullScreen) override { return inner_.InitializeDisplay(fullScreen); }
-    void FinalizeDisplay() override { inner_.FinalizeDisplay(); }
-    void Present(const Surface& surface) override { inner_.Present(surface); }
-    TextSize MeasureText(const std::string& cp1251, const std::string& fontName, int pointSize) override {
-        return inner_.MeasureText(cp1251, fontName, pointSize);
-    }
-    void DrawText(Surface& surface, int x, int y, const std::string& cp1251, const std::string& fontName,
-                  int pointSize, uint32_t color) override {
-        inner_.DrawText(surface, x, y, cp1251, fontName, pointSize, color);
-    }
-    void ShowFatalError(const std::string& utf8) override { inner_.ShowFatalError(utf8); }
-    std::unique_ptr<AudioOutput> OpenAudio(Mixer& mixer) override { return inner_.OpenAudio(mixer); }
 
 private:
     RecordedStep& Add(RecordedStep::Kind kind) const;
 
-    Host& inner_;
     mutable Recording recording_;  // a pointer query is const for the game, not for the record
     uint64_t now_;
     uint32_t frames_ = 0;

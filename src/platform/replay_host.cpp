@@ -25,7 +25,7 @@ bool IsMouse(HostEvent::Type t) {
 }  // namespace
 
 ReplayHost::ReplayHost(Host& inner, const Recording& recording, bool paced)
-    : inner_(inner),
+    : ForwardingHost(inner),
       steps_(recording.steps),
       startMs_(recording.startMs),
       paced_(paced),

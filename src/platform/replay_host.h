@@ -10,11 +10,12 @@
 #include <string>
 
 #include "platform/application.h"
+#include "platform/forwarding_host.h"
 #include "platform/recording.h"
 
 namespace grostan {
 
-class ReplayHost : public Host, public StepObserver {
+class ReplayHost : public ForwardingHost, public StepObserver {
 public:
     ReplayHost(Host& inner, const Recording& recording, bool paced);
 
@@ -38,25 +39,6 @@ public:
     TWindowState WindowState() const override;
     void SetWindowState(TWindowState state) override;
 
-    // Host: the rest goes to the inner host.
-    void SetCaption(const std::string& cp1251) override { inner_.SetCaption(cp1251); }
-    void SetBorderless(bool borderless) override { inner_.SetBorderless(borderless); }
-    WindowPlacement Placement() const override { return inner_.Placement(); }
-    void SetPlacement(const WindowPlacement& placement) override { inner_.SetPlacement(placement); }
-    void SetArrowCursor(bool arrow) override { inner_.SetArrowCursor(arrow); }
-    bool InitializeDisplay(bool fullScreen) override { return inner_.InitializeDisplay(fullScreen); }
-    void FinalizeDisplay() override { inner_.FinalizeDisplay(); }
-    void Present(const Surface& surface) override { inner_.Present(surface); }
-    TextSize MeasureText(const std::string& cp1251, const std::string& fontName, int pointSize) override {
-        return inner_.MeasureText(cp1251, fontName, pointSize);
-    }
-    void DrawText(Surface& surface, int x, int y, const std::string& cp1251, const std::string& fontName,
-                  int pointSize, uint32_t color) override {
-        inner_.DrawText(surface, x, y, cp1251, fontName, pointSize, color);
-    }
-    void ShowFatalError(const std::string& utf8) override { inner_.ShowFatalError(utf8); }
-    std::unique_ptr<AudioOutput> OpenAudio(Mixer& mixer) override { return inner_.OpenAudio(mixer); }
-
 private:
     const RecordedStep* Next() const { return Finished() ? nullptr : &steps_[next_]; }
     void Expect(RecordedStep::Kind kind, const char* what);
@@ -65,7 +47,6 @@ private:
     void WaitUntilDue(const RecordedStep* s);
     uint64_t RealDue(const RecordedStep& s) const;  // when the step is due on the wall clock
 
-    Host& inner_;
     const std::vector<RecordedStep>& steps_;
     const uint64_t startMs_;
     const bool paced_;
