@@ -73,6 +73,29 @@ TEST_F(CollectionsInPlace, PicturesAreDrawnFromTheMappedFile) {
     EXPECT_EQ(MappedFileAt(list.FindPicture("own").Picture().pixels), "");
 }
 
+// Patterns without a transparent pixel are drawn as plain copies once known;
+// the others must keep showing what lies under their transparent pixels,
+// on the first draw and on every later one.
+TEST(PatternDrawing, SolidAndKeyedPatternsOfOnePictureDrawTheSameEveryTime) {
+    GraphicItem strip = test::SolidPicture("strip", 4, 2, 0x1111, 2, 2);
+    strip.transparentColor = 0x0F0F;
+    strip.picture.pixels[3] = 0x0F0F;  // pattern 1, top right: transparent
+    TDXImageList list;
+    list.Assign({strip});
+    const TPictureCollectionItem& item = list.FindPicture("strip");
+    for (int round = 0; round < 2; ++round) {
+        for (const int index : {0, 1}) {
+            Surface surface(3, 3);
+            surface.Fill(0x7777);
+            item.DrawPattern(surface, 1, 0, index);
+            EXPECT_EQ(surface.PixelAt(1, 0), 0x1111) << "round " << round << " pattern " << index;
+            EXPECT_EQ(surface.PixelAt(2, 0), index == 1 ? 0x7777 : 0x1111) << "round " << round << " pattern " << index;
+            EXPECT_EQ(surface.PixelAt(0, 0), 0x7777);
+            EXPECT_EQ(surface.PixelAt(2, 2), 0x7777);
+        }
+    }
+}
+
 TEST_F(CollectionsInPlace, SoundsAreMixedFromTheMappedFile) {
     const std::string file = Path("Music.dxw");
     WriteWaveFile(file, {test::ShortSound("shot", true)});

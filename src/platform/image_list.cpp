@@ -41,9 +41,30 @@ TRect TPictureCollectionItem::PatternRect(int index) const {
     return {static_cast<int>(x), static_cast<int>(y), static_cast<int>(x + w), static_cast<int>(y + h)};
 }
 
+bool TPictureCollectionItem::PatternIsSolid(int index) const {
+    // A damaged grid may claim millions of patterns: only real ones are remembered.
+    constexpr int kMaxRemembered = 4096;
+    if (patternCount_ > kMaxRemembered) return false;
+    if (solid_.empty()) solid_.assign(static_cast<size_t>(patternCount_), 0);
+    uint8_t& known = solid_[static_cast<size_t>(index)];
+    if (known == 0) {
+        const TRect r = PatternRect(index);
+        bool solid = r.Right <= item_.picture.width && r.Bottom <= item_.picture.height && item_.picture.pixels;
+        for (int y = r.Top; solid && y < r.Bottom; ++y) {
+            const uint16_t* row = &item_.picture.pixels[static_cast<size_t>(y) * item_.picture.width];
+            solid = std::find(row + r.Left, row + r.Right, item_.transparentColor) == row + r.Right;
+        }
+        known = solid ? 1 : 2;
+    }
+    return known == 1;
+}
+
 void TPictureCollectionItem::DrawPattern(Surface& dest, int x, int y, int index) const {
     if (index < 0 || index >= patternCount_) return;
-    dest.DrawKeyed(item_.picture, PatternRect(index), x, y, item_.transparentColor);
+    if (dest.Drawing() && PatternIsSolid(index))
+        dest.CopyCell(item_.picture, PatternRect(index), x, y);
+    else
+        dest.DrawKeyed(item_.picture, PatternRect(index), x, y, item_.transparentColor);
 }
 
 void TPictureCollectionItem::StretchPattern(Surface& dest, const TRect& rect, int index) const {

@@ -43,12 +43,17 @@ public:
 
 private:
     void CountPatterns();
+    bool PatternIsSolid(int index) const;
 
     std::string name_;
     GraphicView item_;
     std::unique_ptr<const PixelBlock> own_;  // the pixels of a picture made in memory
     int columns_ = 1;
     int patternCount_ = 1;
+    // Per pattern, learnt on its first draw: 0 not yet known, 1 solid (no
+    // transparent pixel, drawn as a plain copy), 2 has transparent pixels.
+    // Backgrounds are solid and cover the screen every frame.
+    mutable std::vector<uint8_t> solid_;
 };
 
 class TDXImageList {

@@ -60,6 +60,16 @@ void Surface::DrawKeyed(const PixelView& src, const TRect& cell, int x, int y, u
     }
 }
 
+void Surface::CopyCell(const PixelView& src, const TRect& cell, int x, int y) {
+    if (!drawing_ || !CellInside(src, cell)) return;
+    const int64_t cellW = int64_t{cell.Right} - cell.Left, cellH = int64_t{cell.Bottom} - cell.Top;
+    const Span s = Clip(x, y, x + cellW, y + cellH, width_, height_);
+    if (s.Empty()) return;
+    for (int64_t dy = s.y0; dy < s.y1; ++dy)
+        std::copy_n(&src.pixels[static_cast<size_t>(cell.Top + dy - y) * src.width + cell.Left + (s.x0 - x)],
+                    s.x1 - s.x0, &pixels_[static_cast<size_t>(dy) * width_ + s.x0]);
+}
+
 void Surface::StretchKeyed(const PixelView& src, const TRect& cell, const TRect& dest, uint16_t key) {
     if (!drawing_ || !CellInside(src, cell)) return;
     const int64_t dw = int64_t{dest.Right} - dest.Left, dh = int64_t{dest.Bottom} - dest.Top;

@@ -66,6 +66,8 @@ public:
 
     // Copy a cell of a block unscaled, skipping the transparent colour.
     void DrawKeyed(const PixelView& src, const TRect& cell, int x, int y, uint16_t key);
+    // Copy a cell that holds no transparent pixel: a plain row copy.
+    void CopyCell(const PixelView& src, const TRect& cell, int x, int y);
     // Copy a cell scaled into dest (nearest sample), skipping the transparent colour.
     void StretchKeyed(const PixelView& src, const TRect& cell, const TRect& dest, uint16_t key);
     // Opaque copy of a whole block (pictures from files, advertisement images).
