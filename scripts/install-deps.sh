@@ -10,6 +10,7 @@ packages=(
   libcairo2-dev espeak-ng
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool imagemagick x11-utils
+  clang libclang-rt-14-dev llvm
   libcpp-httplib-dev libsqlite3-dev libpqxx-dev libpq-dev postgresql chromium
 )
 
