@@ -94,6 +94,7 @@ put(f"{R}/settings_file", "long_line.cfg", lines(encode(b"false"), "K" * 70000, 
 
 # Codec.
 put(f"{C}/codec", "line.txt", encode(b"Player name"))
+put(f"{R}/codec", "outside_the_alphabet.txt", bytes(range(256)) * 4)
 
 # Advertising settings.
 ad = ["5", "3", "3", "0.5", "3", "2", "ads", "key", "start", "level", "exit", "imp_start", "imp_level", "imp_exit",

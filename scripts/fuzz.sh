@@ -24,13 +24,14 @@ fi
 failed=0
 summary=""
 for name in "${targets[@]}"; do
-  work=build-fuzz/corpus/$name findings=build-fuzz/findings/$name
+  # Absolute: the targets work in a folder of their own.
+  work=$PWD/build-fuzz/corpus/$name findings=$PWD/build-fuzz/findings/$name
   mkdir -p "$work" "$findings"
   log=build-fuzz/$name.log
   # Single allocations above 512 MiB count as findings: no reader needs them.
   if ! build-fuzz/fuzz/fuzz-"$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=1536 \
         -malloc_limit_mb=512 -print_final_stats=1 -artifact_prefix="$findings/" \
-        "$work" fuzz/corpus/"$name" fuzz/regressions/"$name" >"$log" 2>&1; then
+        "$work" "$PWD/fuzz/corpus/$name" "$PWD/fuzz/regressions/$name" >"$log" 2>&1; then
     failed=1
     echo "FINDING in $name: see $log and $findings" >&2
   fi
