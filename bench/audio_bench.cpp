@@ -12,6 +12,7 @@
 #include "../tests/tiny_xm.h"
 #include "bench.h"
 #include "libs/FMOD.h"
+#include "platform/game_folders.h"
 #include "platform/mixer.h"
 
 using grostan::Mixer;
@@ -46,7 +47,7 @@ std::shared_ptr<const WaveItem> Effect(int index) {
 }
 
 std::string TrackPath() {
-    const std::string game = "Music/2.xm";
+    const std::string game = grostan::DataFile("Music/2.xm");
     if (std::filesystem::exists(game)) return game;
     const auto own = (std::filesystem::temp_directory_path() / "grostan_bench.xm").string();
     tiny_xm::WriteModule(own, {.orders = 8, .rows = 64, .channels = 8, .speed = 6, .bpm = 125});

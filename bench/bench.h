@@ -18,3 +18,19 @@ struct MixFigures {
     double cpuFraction = 0.0;               // mixing time over audio time
 };
 MixFigures MeasureBusyMix(uint64_t gameMs);
+
+#include "platform/surface.h"
+
+namespace grostan::bench {
+
+// Converting, uploading and presenting one 800 x 600 frame through the SDL
+// host (dummy video driver, software renderer): a frame that changed, and one
+// equal to the frame on the window (skipped). `measured` is false without SDL.
+struct PresentFigures {
+    bool measured = false;
+    double changingMs = 0.0;
+    double stillMs = 0.0;
+};
+PresentFigures MeasurePresent(const Surface& busy);
+
+}  // namespace grostan::bench

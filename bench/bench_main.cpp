@@ -3,44 +3,41 @@
 // and the audio mix; ends with one "name=value" line per figure.
 
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <time.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "bench.h"
+#include "busy_level.h"
+#include "processes.h"
 #include "game/main_form.h"
+#include "platform/game_folders.h"
 #include "platform/graphic_file.h"
 #include "platform/headless_host.h"
 #include "platform/image_list.h"
 #include "platform/sprite_engine.h"
 
-extern char** environ;
 
 namespace {
 
 using namespace grostan;
 
-double MonotonicMs() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
-}
-
-// Median milliseconds of one call over several runs.
-template <class F>
-double MedianMs(F&& f, int runs) {
+// Median milliseconds of one call over several runs; `before` runs untimed
+// ahead of each call.
+template <class F, class G = void (*)()>
+double MedianMs(F&& f, int runs, G&& before = [] {}) {
     std::vector<double> ms;
     for (int i = 0; i < runs; ++i) {
-        const double start = MonotonicMs();
+        before();
+        const double start = bench::MonotonicMs();
         f();
-        ms.push_back(MonotonicMs() - start);
+        ms.push_back(bench::MonotonicMs() - start);
     }
     std::sort(ms.begin(), ms.end());
     return ms[ms.size() / 2];
@@ -51,7 +48,7 @@ double MedianMs(F&& f, int runs) {
 std::vector<GraphicItem> BenchPictures() {
     std::vector<GraphicItem> items;
     try {
-        items = ReadGraphicFile(kGraphicFile);
+        items = ReadGraphicFile(DataFile(kGraphicFile));
     } catch (const std::exception&) {
     }
     auto add = [&](const char* name, int w, int h, int pw, int ph) {
@@ -124,23 +121,29 @@ struct FrameBench {
     }
 };
 
-double FloorMs() {
-    Surface surface(800, 600);
+// The floor: the least a frame of ours can cost.
+struct Floor {
+    Surface surface{800, 600};
     PixelBlock picture{800, 600, std::vector<uint16_t>(800 * 600)};
     PixelBlock layer{800, 600, std::vector<uint16_t>(800 * 600)};
-    for (size_t i = 0; i < picture.pixels.size(); ++i) {
-        picture.pixels[i] = static_cast<uint16_t>(i * 2654435761u >> 16);
-        layer.pixels[i] = (i / 800 + i % 800) % 3 == 0 ? 0xF81F : static_cast<uint16_t>(i);
+
+    Floor() {
+        for (size_t i = 0; i < picture.pixels.size(); ++i) {
+            picture.pixels[i] = static_cast<uint16_t>(i * 2654435761u >> 16);
+            layer.pixels[i] = (i / 800 + i % 800) % 3 == 0 ? 0xF81F : static_cast<uint16_t>(i);
+        }
     }
-    const TRect whole{0, 0, 800, 600};
-    return MedianMs(
-        [&] {
-            surface.Fill(0);
-            surface.CopyBlock(picture, 0, 0);
-            surface.DrawKeyed(layer, whole, 0, 0, 0xF81F);
-            benchmark::DoNotOptimize(surface.Pixels());
-        },
-        301);
+    void Run() {
+        surface.Fill(0);
+        surface.CopyBlock(picture, 0, 0);
+        surface.DrawKeyed(layer, TRect{0, 0, 800, 600}, 0, 0, 0xF81F);
+        benchmark::DoNotOptimize(surface.Pixels());
+    }
+};
+
+double FloorMs() {
+    Floor floor;
+    return MedianMs([&] { floor.Run(); }, 301);
 }
 
 // The child: the real game on a headless host, from the first line of main()
@@ -152,7 +155,7 @@ int StartupProbe() {
         TMainForm form(app, host);
         form.Create();
         while (host.presented == 0 && !app.Terminated()) app.Step();
-        std::printf("%.3f\n", MonotonicMs());
+        std::printf("%.3f\n", bench::MonotonicMs());
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "startup probe: %s\n", e.what());
@@ -160,38 +163,94 @@ int StartupProbe() {
     }
 }
 
-double StartupMs(const char* self) {
-    std::vector<double> runs;
-    for (int i = 0; i < 5; ++i) {
-        int fds[2];
-        if (pipe(fds) != 0) return -1;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        std::string arg = "--startup-probe";
-        char* argv[] = {const_cast<char*>(self), arg.data(), nullptr};
-        const double start = MonotonicMs();
-        pid_t pid;
-        if (posix_spawn(&pid, self, &actions, nullptr, argv, environ) != 0) return -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        char buf[64] = {};
-        const ssize_t n = read(fds[0], buf, sizeof buf - 1);
-        close(fds[0]);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (n <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-        runs.push_back(std::strtod(buf, nullptr) - start);
-    }
-    std::sort(runs.begin(), runs.end());
-    return runs[runs.size() / 2];
+// Spawn to the first presented frame, as the child saw it.
+double StartupOnce(const std::string& self) {
+    const bench::ChildRun run = bench::RunChild(self, {"--startup-probe", DataFile("")});
+    return run.ok ? std::strtod(run.out.c_str(), nullptr) - run.startMs : -1;
 }
+
+// The game itself started with --version: what starting any process of it costs.
+double SpawnOnce(const std::string& game) {
+    const bench::ChildRun run = bench::RunChild(game, {"--version"});
+    return run.ok ? run.elapsedMs : -1;
+}
+
+// The game's busiest frame: median of single ticks, each after a top-up
+// that is not timed, and the floor's median timed in turn with it, so a
+// machine busy with other work weighs on both alike.
+struct BusyFigures {
+    double frameMs = 0.0;
+    double floorMs = 0.0;
+};
+BusyFigures BusyFrameMs(bench::BusyLevel& level) {
+    for (int i = 0; i < 50; ++i) {  // warm caches and let every kind of sprite appear
+        level.TopUp();
+        level.Frame();
+    }
+    Floor floor;
+    std::vector<double> frames, floors;
+    for (int i = 0; i < 301; ++i) {
+        level.TopUp();
+        double start = bench::MonotonicMs();
+        level.Frame();
+        frames.push_back(bench::MonotonicMs() - start);
+        start = bench::MonotonicMs();
+        floor.Run();
+        floors.push_back(bench::MonotonicMs() - start);
+    }
+    std::sort(frames.begin(), frames.end());
+    std::sort(floors.begin(), floors.end());
+    return {frames[frames.size() / 2], floors[floors.size() / 2]};
+}
+
+// The child: the busy level for 10,000 frames, then its resident memory.
+int RssProbe() {
+    try {
+        bench::BusyLevel level;
+        for (int i = 0; i < 10000; ++i) {
+            level.TopUp();
+            level.Frame();
+        }
+        std::printf("%.2f %.2f\n", bench::StatusMb("RssAnon:"), bench::StatusMb("RssFile:"));
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "memory probe: %s\n", e.what());
+        return 1;
+    }
+}
+
+// The game's files are read from the data folder (where the benchmark is
+// started, build/game) and whatever the game writes lands in a scratch folder,
+// so a player's Config.cfg there is never touched.
+class ScratchUserFolder {
+public:
+    explicit ScratchUserFolder(const std::filesystem::path& data) {
+        SetDataFolder(std::filesystem::absolute(data));
+        char name[] = "/tmp/grostan-bench-XXXXXX";
+        if (mkdtemp(name)) {
+            dir_ = name;
+            std::filesystem::current_path(dir_);
+        }
+    }
+    ~ScratchUserFolder() {
+        std::error_code ec;
+        if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
+    }
+
+private:
+    std::filesystem::path dir_;
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1 && std::strcmp(argv[1], "--startup-probe") == 0) return StartupProbe();
+    // Children get the data folder after their option and work in the scratch folder they inherit.
+    if (argc > 2) SetDataFolder(argv[2]);
+    if (argc > 2 && std::strcmp(argv[1], "--startup-probe") == 0) return StartupProbe();
+    if (argc > 2 && std::strcmp(argv[1], "--rss-probe") == 0) return RssProbe();
+    const std::filesystem::path dataFolder = std::filesystem::current_path();
+    const ScratchUserFolder scratch(dataFolder);
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
 
     FrameBench frame;
     for (int i = 0; i < 20; ++i) frame.Frame();  // warm caches
@@ -200,9 +259,17 @@ int main(int argc, char** argv) {
     std::printf("engine frame: move, sweep, fill, draw of 100 sprites over a tiled background: %.3f ms\n", frameMs);
     std::printf("floor: fill, full-screen copy, full-screen colour-keyed layer: %.3f ms\n", floorMs);
 
-    const double startupMs = StartupMs("/proc/self/exe");
+    const double startupMs = bench::MedianOf(5, StartupOnce, self);
     if (startupMs < 0) std::printf("start-up: the game's collections are not in this folder (run from build/game)\n");
+    const double spawnMs = bench::MedianOf(5, SpawnOnce, (dataFolder / "grostan").string());
+    if (spawnMs < 0) std::printf("spawn: no game program beside the collections (run from build/game)\n");
     const double mix = MeasureMixCpuFraction();
+    bench::BusyLevel level;
+    const BusyFigures busyFrame = BusyFrameMs(level);
+    double rssAnon = -1, rssFile = -1;
+    if (const bench::ChildRun rss = bench::RunChild(self, {"--rss-probe", DataFile("")}); rss.ok)
+        std::sscanf(rss.out.c_str(), "%lf %lf", &rssAnon, &rssFile);
+    const bench::PresentFigures present = bench::MeasurePresent(level.form.DXDraw.GetSurface());
     const MixFigures busy = MeasureBusyMix(60000);  // a minute of game time
     if (!busy.rendered) std::printf("busy mix: the game's collections are not in this folder (run from build/game)\n");
 
@@ -210,6 +277,17 @@ int main(int argc, char** argv) {
     std::printf("frame100_ms=%.3f\n", frameMs);
     std::printf("frame_ratio=%.3f\n", frameMs / floorMs);
     std::printf("startup_ms=%.1f\n", startupMs);
+    std::printf("spawn_ms=%.1f\n", spawnMs);
+    std::printf("startup_ratio=%.2f\n", startupMs / spawnMs);
+    std::printf("busy_frame_ms=%.3f\n", busyFrame.frameMs);
+    std::printf("busy_frame_ratio=%.3f\n", busyFrame.frameMs / busyFrame.floorMs);
+    std::printf("own_rss_mb=%.1f\n", rssAnon);
+    std::printf("file_rss_mb=%.1f\n", rssFile);
+    if (present.measured) {
+        std::printf("present_ms=%.3f\n", present.changingMs);
+        std::printf("present_ratio=%.2f\n", present.changingMs / floorMs);
+        std::printf("present_still_ms=%.3f\n", present.stillMs);
+    }
     std::printf("mix_cpu_fraction=%.5f\n", mix);
     if (busy.rendered) {
         std::printf("mix_clipped_samples=%llu\n", busy.clippedSamples);

@@ -95,7 +95,7 @@ double EffectsSpread(TDXWaveList& waves) {
     for (int i = 0; i < waves.Count(); ++i) {
         const WaveItem& w = waves.Item(i).Wave();
         if (w.volume <= 0) continue;
-        const double lufs = EffectLoudness(w.samples, w.sampleRate) + 20.0 * std::log10(w.volume / 100.0);
+        const double lufs = EffectLoudness(w.Samples(), w.sampleRate) + 20.0 * std::log10(w.volume / 100.0);
         quietest = std::min(quietest, lufs);
         loudest = std::max(loudest, lufs);
     }

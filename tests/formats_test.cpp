@@ -2,6 +2,8 @@
 // damaged files are refused with an error naming the file.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -14,7 +16,7 @@
 namespace grostan {
 namespace {
 
-constexpr size_t kTrailerSize = 12;  // "END!" + 64-bit checksum
+constexpr size_t kTrailerSize = 16;  // "END!", 4 reserved bytes, 64-bit checksum
 
 PixelBlock Gradient(int w, int h, uint16_t key) {
     PixelBlock b;
@@ -138,14 +140,18 @@ TEST(CollectionFiles, MissingFileIsAnErrorNamingIt) {
 
 using Bytes = std::vector<uint8_t>;
 
-// A changed body with a valid trailer, so the reader's own checks are reached.
+// A body with a valid trailer, so the reader's own checks are reached.
+Bytes Sealed(Bytes bytes) {
+    const uint64_t sum = BodyChecksum(bytes.data(), bytes.size());
+    bytes.insert(bytes.end(), {'E', 'N', 'D', '!', 0, 0, 0, 0});
+    for (int i = 0; i < 8; ++i) bytes.push_back(static_cast<uint8_t>(sum >> (8 * i)));
+    return bytes;
+}
+
 Bytes Resealed(Bytes bytes, const std::function<void(Bytes&)>& change) {
     bytes.resize(bytes.size() - kTrailerSize);
     change(bytes);
-    const uint64_t sum = BodyChecksum(bytes.data(), bytes.size());
-    bytes.insert(bytes.end(), {'E', 'N', 'D', '!'});
-    for (int i = 0; i < 8; ++i) bytes.push_back(static_cast<uint8_t>(sum >> (8 * i)));
-    return bytes;
+    return Sealed(std::move(bytes));
 }
 
 Bytes Truncated(Bytes bytes, size_t keep) {
@@ -153,8 +159,12 @@ Bytes Truncated(Bytes bytes, size_t keep) {
     return bytes;
 }
 
-// Offset of the first picture's pixels: magic, count, name length, name, 24 bytes of sizes and settings.
-size_t FirstPixelOffset(const std::vector<GraphicItem>& items) { return 8 + 4 + 2 + items[0].name.size() + 24; }
+// Where the first item's data starts, as the first index entry says.
+size_t FirstDataOffset(const Bytes& bytes) {
+    uint64_t at;
+    std::memcpy(&at, bytes.data() + 16, 8);
+    return static_cast<size_t>(at);
+}
 
 struct DamagedCase {
     const char* what;
@@ -180,7 +190,8 @@ void ExpectRefused(const DamagedCase& c, const Bytes& good,
 TEST(GraphicFile, DamagedFilesAreRefused) {
     const std::vector<GraphicItem> items = PictureFixture();
     const Bytes good = SerializeGraphicFile(items);
-    const size_t pixels = FirstPixelOffset(items);
+    const size_t pixels = FirstDataOffset(good);
+    const size_t firstEntry = 16;
 
     const std::vector<DamagedCase> cases = {
         {"empty file", [](const Bytes&) { return Bytes{}; }, "wrong header"},
@@ -189,7 +200,8 @@ TEST(GraphicFile, DamagedFilesAreRefused) {
         {"not ours at all", [](const Bytes& b) { Bytes x = b; std::memcpy(x.data(), "\x89PNG\r\n\x1a\n", 8); return x; },
          "wrong header"},
         {"cut inside the count", [](const Bytes& b) { return Truncated(b, 10); }, "wrong header"},
-        {"cut inside a header", [pixels](const Bytes& b) { return Truncated(b, pixels - 5); }, "end mark"},
+        {"cut inside the index", [](const Bytes& b) { return Truncated(b, 16 + 40 + 7); }, "end mark"},
+        {"cut inside the names", [pixels](const Bytes& b) { return Truncated(b, pixels - 5); }, "end mark"},
         {"cut inside the pixels", [pixels](const Bytes& b) { return Truncated(b, pixels + 7); }, "end mark"},
         {"last byte missing", [](const Bytes& b) { return Truncated(b, b.size() - 1); }, "end mark"},
         {"trailer missing", [](const Bytes& b) { return Truncated(b, b.size() - kTrailerSize); }, "end mark"},
@@ -202,10 +214,20 @@ TEST(GraphicFile, DamagedFilesAreRefused) {
         {"bytes after the last picture", [](const Bytes& b) { return Resealed(b, [](Bytes& x) { x.push_back(0); }); },
          "unexpected bytes"},
         {"count larger than the pictures",
-         [](const Bytes& b) { return Resealed(b, [](Bytes& x) { x[8] += 1; }); }, "truncated"},
+         [](const Bytes& b) { return Resealed(b, [](Bytes& x) { x[8] += 1; }); }, "bad index"},
+        {"count far larger than the file", [](const Bytes& b) { return Resealed(b, [](Bytes& x) { x[10] = 1; }); },
+         "truncated"},
+        {"pixels placed off the 16-byte grid",
+         [=](const Bytes& b) { return Resealed(b, [=](Bytes& x) { x[firstEntry] += 2; }); }, "bad index"},
+        {"pixels placed beyond the end",
+         [=](const Bytes& b) { return Resealed(b, [=](Bytes& x) { x[firstEntry + 3] = 0x10; }); }, "truncated"},
+        {"name placed elsewhere",
+         [=](const Bytes& b) { return Resealed(b, [=](Bytes& x) { x[firstEntry + 8] += 1; }); }, "bad index"},
+        {"older format version", [](const Bytes& b) { return Resealed(b, [](Bytes& x) { x[7] = 1; }); },
+         "format version 1"},
         {"implausible count", [](const Bytes& b) { return Resealed(b, [](Bytes& x) { x[11] = 0x7f; }); },
          "implausible"},
-        {"empty name", [](const Bytes& b) { return Resealed(b, [](Bytes& x) { x[12] = 0; x[13] = 0; }); },
+        {"empty name", [=](const Bytes& b) { return Resealed(b, [=](Bytes& x) { x[firstEntry + 12] = 0; }); },
          "name length"},
         {"zero width",
          [](const Bytes&) {
@@ -244,7 +266,7 @@ TEST(GraphicFile, BadPatternGridsAreRefused) {
 TEST(WaveFile, DamagedFilesAreRefused) {
     const std::vector<WaveItem> items = SoundFixture();
     const Bytes good = SerializeWaveFile(items);
-    const size_t firstSamples = 8 + 4 + 2 + items[0].name.size() + 26;
+    const size_t firstSamples = FirstDataOffset(good);
     const auto withSettings = [](const std::function<void(WaveItem&)>& change) {
         return [change](const Bytes&) {
             std::vector<WaveItem> v = SoundFixture();
@@ -256,7 +278,8 @@ TEST(WaveFile, DamagedFilesAreRefused) {
     const std::vector<DamagedCase> cases = {
         {"empty file", [](const Bytes&) { return Bytes{}; }, "wrong header"},
         {"picture magic", [](const Bytes& b) { Bytes x = b; x[4] = 'G'; return x; }, "wrong header"},
-        {"cut inside a header", [](const Bytes& b) { return Truncated(b, 20); }, "end mark"},
+        {"cut inside the header", [](const Bytes& b) { return Truncated(b, 20); }, "wrong header"},
+        {"cut inside the index", [](const Bytes& b) { return Truncated(b, 50); }, "end mark"},
         {"cut inside the samples", [=](const Bytes& b) { return Truncated(b, firstSamples + 11); }, "end mark"},
         {"cut but resealed", [=](const Bytes& b) { return Resealed(b, [&](Bytes& x) { x.resize(firstSamples + 11); }); },
          "truncated"},
@@ -273,6 +296,141 @@ TEST(WaveFile, DamagedFilesAreRefused) {
     };
     for (const auto& c : cases)
         ExpectRefused(c, good, [](const std::string& f, const Bytes& b) { ParseWaveFile(f, b); });
+}
+
+// --- Hostile files --------------------------------------------------------
+
+void PutLe(Bytes& b, size_t at, uint64_t value, int size) {
+    if (b.size() < at + size) b.resize(at + size);
+    for (int i = 0; i < size; ++i) b[at + i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+// A sealed collection of one header and `count` index entries, each with the
+// given little-endian fields at their offsets, and a one-letter name each.
+Bytes Collection(const char* magic, uint32_t count, uint32_t entries,
+                 const std::vector<std::tuple<size_t, uint64_t, int>>& fields) {
+    Bytes b(magic, magic + 8);
+    PutLe(b, 8, count, 4);
+    PutLe(b, 12, 0, 4);
+    for (uint32_t e = 0; e < entries; ++e) {
+        const size_t at = 16 + 40 * e;
+        PutLe(b, at + 39, 0, 1);
+        for (const auto& [offset, value, size] : fields) PutLe(b, at + offset, value, size);
+    }
+    for (uint32_t e = 0; e < entries; ++e) b.push_back('x');
+    b.resize((b.size() + 15) / 16 * 16);
+    return Sealed(b);
+}
+
+// Runs `read` in a child process whose address space may grow by at most
+// `headroom` bytes, so a reader that allocates before checking sizes against
+// the file dies of bad_alloc. Returns what the child saw.
+std::string ReadWithin(size_t headroom, const std::function<void()>& read) {
+    int fds[2];
+    if (pipe(fds) != 0) return "no pipe";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        const auto say = [&](const char* what) {
+            (void)!write(fds[1], what, std::strlen(what));
+            _exit(0);
+        };
+        size_t vmKb = 0;
+        if (FILE* f = std::fopen("/proc/self/status", "r")) {
+            char line[256];
+            while (std::fgets(line, sizeof line, f))
+                if (std::strncmp(line, "VmSize:", 7) == 0) vmKb = std::strtoul(line + 7, nullptr, 10);
+            std::fclose(f);
+        }
+        const rlimit limit{vmKb * 1024 + headroom, vmKb * 1024 + headroom};
+        if (vmKb == 0 || setrlimit(RLIMIT_AS, &limit) != 0) say("no limit");
+        try {
+            read();
+            say("accepted");
+        } catch (const DataFileError&) {
+            say("refused");
+        } catch (const std::bad_alloc&) {
+            say("out of memory");
+        } catch (...) {
+            say("other error");
+        }
+    }
+    close(fds[1]);
+    char buf[64] = {};
+    const ssize_t n = ::read(fds[0], buf, sizeof buf - 1);
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return n > 0 ? std::string(buf, static_cast<size_t>(n)) : "child died";
+}
+
+TEST(CollectionFiles, TinyHostileFilesAreRefusedWithoutLargeAllocations) {
+    const char* pictures = "GRDXG\x1a\x00\x02";
+    const char* sounds = "GRDXW\x1a\x00\x02";
+    // Index fields: 0 data offset (u64), 8 name offset, 12 name length; pictures: 16 width, 18 height;
+    // sounds: 14 channels, 16 sample rate, 32 max copies, 36 frames.
+    const struct {
+        const char* what;
+        Bytes bytes;
+        bool sounds;
+    } cases[] = {
+        {"100000 pictures claimed, none there", Collection(pictures, 100000, 0, {}), false},
+        {"100000 sounds claimed, none there", Collection(sounds, 100000, 0, {}), true},
+        {"an 8192 x 8192 picture of no pixels",
+         Collection(pictures, 1, 1, {{0, 64, 8}, {8, 56, 4}, {12, 1, 2}, {16, 8192, 2}, {18, 8192, 2}}), false},
+        {"a ten-minute stereo sound of no samples",
+         Collection(sounds, 1, 1,
+                    {{0, 64, 8}, {8, 56, 4}, {12, 1, 2}, {14, 2, 1}, {16, 44100, 4}, {28, 100, 4}, {32, 1, 2},
+                     {36, 44100 * 600, 4}}),
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_LE(c.bytes.size(), 96u);
+        const std::string seen = ReadWithin(16 << 20, [&] {
+            if (c.sounds)
+                ParseWaveFile("Data/Music.dxw", c.bytes);
+            else
+                ParseGraphicFile("Data/Graphic.dxg", c.bytes);
+        });
+        EXPECT_EQ(seen, "refused");
+    }
+}
+
+TEST(CollectionFiles, ChecksumSeesEveryBitAndTheLength) {
+    // Lengths around the 32-byte blocks the sums work in, tails included.
+    for (const size_t size : {0, 1, 3, 4, 31, 32, 33, 63, 64, 65, 100}) {
+        SCOPED_TRACE(size);
+        Bytes data(size);
+        for (size_t i = 0; i < size; ++i) data[i] = static_cast<uint8_t>(i * 37 + 11);
+        const uint64_t sum = BodyChecksum(data.data(), data.size());
+        for (size_t bit = 0; bit < size * 8; ++bit) {
+            data[bit / 8] ^= static_cast<uint8_t>(1u << (bit % 8));
+            ASSERT_NE(BodyChecksum(data.data(), data.size()), sum) << "bit " << bit;
+            data[bit / 8] ^= static_cast<uint8_t>(1u << (bit % 8));
+        }
+        Bytes longer = data;
+        longer.push_back(0);  // a zero byte more: the tail padding alone would not show it
+        EXPECT_NE(BodyChecksum(longer.data(), longer.size()), sum);
+    }
+}
+
+TEST(CollectionFiles, EveryItemsDataStartsOn16Bytes) {
+    const Bytes pictures = SerializeGraphicFile(PictureFixture());
+    const Bytes sounds = SerializeWaveFile(SoundFixture());
+    for (const Bytes* file : {&pictures, &sounds}) {
+        uint32_t count;
+        std::memcpy(&count, file->data() + 8, 4);
+        for (uint32_t i = 0; i < count; ++i) {
+            uint64_t at;
+            std::memcpy(&at, file->data() + 16 + 40 * i, 8);
+            EXPECT_EQ(at % 16, 0u) << "item " << i;
+        }
+        EXPECT_EQ(file->size() % 16, 0u);
+    }
+    // Read in place, the pixels are ready for 16-bit (and vector) loads.
+    for (const GraphicView& v : ViewGraphicFile("Graphic.dxg", pictures))
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(v.picture.pixels) % 16, 0u) << v.name;
 }
 
 }  // namespace

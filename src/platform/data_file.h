@@ -4,8 +4,11 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace grostan {
@@ -19,7 +22,27 @@ public:
 std::vector<uint8_t> ReadWholeFile(const std::string& path);
 void WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes);
 
-// Checksum over the body of a collection file (cheap enough for start-up).
+// A file mapped read-only into memory: the collections are read in place,
+// never copied. Files are replaced by renaming a new one over them (our
+// writers do), so a mapping always sees the file it opened.
+class MappedFile {
+public:
+    // Throws DataFileError naming the file when it cannot be opened or mapped,
+    // or is larger than `maxSize` (checked before anything is read).
+    MappedFile(const std::string& path, size_t maxSize);
+    ~MappedFile();
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+
+    std::span<const uint8_t> Bytes() const { return {data_, size_}; }
+
+private:
+    const uint8_t* data_ = nullptr;
+    size_t size_ = 0;
+};
+
+// Checksum over the body of a collection file (cheap enough for start-up:
+// eight independent running sums, so it runs at memory speed).
 uint64_t BodyChecksum(const uint8_t* data, size_t size);
 
 class ByteReader {
@@ -99,9 +122,68 @@ private:
     std::vector<uint8_t> bytes_;
 };
 
-// Header and trailer handling common to both collection files: an 8-byte
-// magic, the body, and a trailer holding the body's checksum.
-void CheckCollectionFrame(const std::string& file, const std::vector<uint8_t>& bytes, const char (&magic)[9]);
-void SealCollection(ByteWriter& w);
+// Layout common to both collection files: a 16-byte header (8-byte magic,
+// u32 count, u32 reserved), a fixed-size index entry per item, the names, the
+// items' data each starting on a 16-byte boundary, and a 16-byte trailer
+// holding the checksum of everything before it.
+inline constexpr size_t kCollectionAlign = 16;
+inline constexpr size_t kCollectionHeaderSize = 16;
+inline constexpr size_t kCollectionTrailerSize = 16;
+inline constexpr size_t kCollectionEntrySize = 40;
+inline constexpr uint32_t kMaxCollectionCount = 100000;
+inline constexpr size_t kMaxCollectionFileSize = size_t{1} << 30;  // far beyond anything we ship
+
+inline constexpr uint64_t AlignUp(uint64_t n) { return (n + kCollectionAlign - 1) / kCollectionAlign * kCollectionAlign; }
+
+// Checks magic, end mark and checksum of a whole collection file in place;
+// returns the item count. Throws DataFileError naming the file.
+uint32_t CheckCollectionFrame(const std::string& file, std::span<const uint8_t> bytes, const char (&magic)[9]);
+
+// Walks a collection's index in place: each entry's name and data must lie
+// where the layout puts them, inside the file. Nothing is allocated.
+class CollectionIndex {
+public:
+    CollectionIndex(const std::string& file, std::span<const uint8_t> bytes, uint32_t count);
+    // Entry i's fixed fields (kCollectionEntrySize bytes), for the caller to decode.
+    ByteReader Entry(uint32_t i) const;
+    // The next entry's name and data, checked against the layout; `dataSize`
+    // is what the caller's fields say the data holds.
+    std::string_view Name(uint32_t nameOffset, uint32_t nameLength);
+    const uint8_t* Data(uint64_t dataOffset, uint64_t dataSize, const std::string& item);
+    // After the last entry: nothing may follow its data.
+    void Finish() const;
+
+private:
+    [[noreturn]] void Fail(const std::string& what) const;
+
+    const std::string& file_;
+    std::span<const uint8_t> bytes_;
+    uint32_t count_;
+    uint64_t bodyEnd_;
+    uint64_t nextName_;
+    uint64_t nextData_ = 0;  // 0 until the first data block is placed
+    uint64_t firstData_ = 0;
+};
+
+// Writer side of the same layout: the caller gives each item's fixed fields,
+// name and data; Finish returns the sealed file.
+class CollectionWriter {
+public:
+    CollectionWriter(const char (&magic)[9], size_t count);
+    // `fields` gets the item's data offset, name offset and name length
+    // already written; it adds the item's own fields up to kCollectionEntrySize.
+    void Add(const std::string& name, const void* data, size_t dataSize, const std::function<void(ByteWriter&)>& fields);
+    std::vector<uint8_t> Finish();
+
+private:
+    struct Item {
+        std::string name;
+        const void* data;
+        size_t dataSize;
+        std::vector<uint8_t> fields;
+    };
+    std::string magic_;
+    std::vector<Item> items_;
+};
 
 }  // namespace grostan

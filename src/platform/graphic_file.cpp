@@ -5,64 +5,89 @@
 namespace grostan {
 
 namespace {
-constexpr char kMagic[9] = "GRDXG\x1a\x00\x01";
+constexpr char kMagic[9] = "GRDXG\x1a\x00\x02";
 constexpr uint32_t kMaxSide = 8192;
 constexpr uint32_t kMaxName = 255;
-}  // namespace
 
-std::vector<GraphicItem> ParseGraphicFile(const std::string& name, const std::vector<uint8_t>& bytes) {
-    CheckCollectionFrame(name, bytes, kMagic);
-    ByteReader r(name, bytes.data() + 8, bytes.size() - 8 - 12);
-    const uint32_t count = r.U32();
-    if (count > 100000) r.Fail("implausible picture count " + std::to_string(count));
-    std::vector<GraphicItem> items(count);
-    for (auto& it : items) {
-        const uint32_t nameLen = r.U16();
-        if (nameLen == 0 || nameLen > kMaxName) r.Fail("bad picture name length");
-        it.name = r.Bytes(nameLen);
-        const uint32_t w = r.U16(), h = r.U16();
-        if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) r.Fail("bad size of picture '" + it.name + "'");
-        it.patternWidth = r.I32();
-        it.patternHeight = r.I32();
-        it.skipWidth = r.I32();
-        it.skipHeight = r.I32();
-        if (it.patternWidth < 0 || it.patternHeight < 0 || it.skipWidth < 0 || it.skipHeight < 0 ||
-            it.patternWidth > static_cast<int>(w) || it.patternHeight > static_cast<int>(h))
-            r.Fail("bad pattern grid of picture '" + it.name + "'");
-        it.transparentColor = r.U16();
-        r.U16();  // reserved
-        it.picture.width = static_cast<int>(w);
-        it.picture.height = static_cast<int>(h);
-        it.picture.pixels.resize(static_cast<size_t>(w) * h);
-        r.Array(it.picture.pixels.data(), it.picture.pixels.size());
-    }
-    if (r.Remaining() != 0) r.Fail("unexpected bytes after the last picture");
+GraphicItem Copy(const GraphicView& v) {
+    GraphicItem it;
+    it.name = std::string(v.name);
+    it.picture.width = v.picture.width;
+    it.picture.height = v.picture.height;
+    it.picture.pixels.assign(v.picture.pixels,
+                             v.picture.pixels + static_cast<size_t>(v.picture.width) * v.picture.height);
+    it.patternWidth = v.patternWidth;
+    it.patternHeight = v.patternHeight;
+    it.skipWidth = v.skipWidth;
+    it.skipHeight = v.skipHeight;
+    it.transparentColor = v.transparentColor;
+    return it;
+}
+
+std::vector<GraphicItem> Copies(const std::vector<GraphicView>& views) {
+    std::vector<GraphicItem> items;
+    items.reserve(views.size());
+    for (const auto& v : views) items.push_back(Copy(v));
     return items;
 }
+}  // namespace
 
-std::vector<GraphicItem> ReadGraphicFile(const std::string& path) {
-    return ParseGraphicFile(path, ReadWholeFile(path));
+std::vector<GraphicView> ViewGraphicFile(const std::string& name, std::span<const uint8_t> bytes) {
+    const uint32_t count = CheckCollectionFrame(name, bytes, kMagic);
+    CollectionIndex index(name, bytes, count);  // the index fits in the file: `count` is safe to reserve
+    std::vector<GraphicView> views(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        GraphicView& v = views[i];
+        ByteReader r = index.Entry(i);
+        const uint64_t pixelsAt = r.U64();
+        const uint32_t nameAt = r.U32();
+        const uint32_t nameLen = r.U16();
+        if (nameLen == 0 || nameLen > kMaxName) r.Fail("bad picture name length");
+        v.transparentColor = r.U16();
+        const uint32_t w = r.U16(), h = r.U16();
+        v.patternWidth = r.I32();
+        v.patternHeight = r.I32();
+        v.skipWidth = r.I32();
+        v.skipHeight = r.I32();
+        v.name = index.Name(nameAt, nameLen);
+        const std::string shown(v.name);
+        if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) r.Fail("bad size of picture '" + shown + "'");
+        if (v.patternWidth < 0 || v.patternHeight < 0 || v.skipWidth < 0 || v.skipHeight < 0 ||
+            v.patternWidth > static_cast<int>(w) || v.patternHeight > static_cast<int>(h))
+            r.Fail("bad pattern grid of picture '" + shown + "'");
+        const uint8_t* pixels = index.Data(pixelsAt, uint64_t{2} * w * h, shown);
+        v.picture = {static_cast<int>(w), static_cast<int>(h), reinterpret_cast<const uint16_t*>(pixels)};
+    }
+    index.Finish();
+    return views;
 }
 
+MappedGraphics MapGraphicFile(const std::string& path) {
+    MappedGraphics g;
+    g.file = std::make_shared<const MappedFile>(path, kMaxCollectionFileSize);
+    g.pictures = ViewGraphicFile(path, g.file->Bytes());
+    return g;
+}
+
+std::vector<GraphicItem> ParseGraphicFile(const std::string& name, const std::vector<uint8_t>& bytes) {
+    return Copies(ViewGraphicFile(name, bytes));
+}
+
+std::vector<GraphicItem> ReadGraphicFile(const std::string& path) { return Copies(MapGraphicFile(path).pictures); }
+
 std::vector<uint8_t> SerializeGraphicFile(const std::vector<GraphicItem>& items) {
-    ByteWriter w;
-    w.Bytes(std::string(kMagic, 8));
-    w.U32(static_cast<uint32_t>(items.size()));
-    for (const auto& it : items) {
-        w.U16(static_cast<uint16_t>(it.name.size()));
-        w.Bytes(it.name);
-        w.U16(static_cast<uint16_t>(it.picture.width));
-        w.U16(static_cast<uint16_t>(it.picture.height));
-        w.I32(it.patternWidth);
-        w.I32(it.patternHeight);
-        w.I32(it.skipWidth);
-        w.I32(it.skipHeight);
-        w.U16(it.transparentColor);
-        w.U16(0);
-        w.Array(it.picture.pixels.data(), it.picture.pixels.size());
-    }
-    SealCollection(w);
-    return std::move(w.Data());
+    CollectionWriter w(kMagic, items.size());
+    for (const auto& it : items)
+        w.Add(it.name, it.picture.pixels.data(), it.picture.pixels.size() * 2, [&it](ByteWriter& f) {
+            f.U16(it.transparentColor);
+            f.U16(static_cast<uint16_t>(it.picture.width));
+            f.U16(static_cast<uint16_t>(it.picture.height));
+            f.I32(it.patternWidth);
+            f.I32(it.patternHeight);
+            f.I32(it.skipWidth);
+            f.I32(it.skipHeight);
+        });
+    return w.Finish();
 }
 
 void WriteGraphicFile(const std::string& path, const std::vector<GraphicItem>& items) {

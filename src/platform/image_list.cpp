@@ -3,11 +3,28 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/data_file.h"
 #include "platform/text.h"
 
 namespace grostan {
 
-TPictureCollectionItem::TPictureCollectionItem(GraphicItem item) : item_(std::move(item)) {
+TPictureCollectionItem::TPictureCollectionItem(const GraphicView& view) : name_(view.name), item_(view) {
+    item_.name = {};  // Name() answers from name_
+    CountPatterns();
+}
+
+TPictureCollectionItem::TPictureCollectionItem(GraphicItem item)
+    : name_(std::move(item.name)), own_(std::make_unique<const PixelBlock>(std::move(item.picture))) {
+    item_.picture = *own_;  // the block lives on the heap: moving the item keeps this valid
+    item_.patternWidth = item.patternWidth;
+    item_.patternHeight = item.patternHeight;
+    item_.skipWidth = item.skipWidth;
+    item_.skipHeight = item.skipHeight;
+    item_.transparentColor = item.transparentColor;
+    CountPatterns();
+}
+
+void TPictureCollectionItem::CountPatterns() {
     // 64-bit: the skips come from the file and may be anything up to 2^31 - 1.
     const int64_t w = PatternWidth(), h = PatternHeight();
     const int64_t columns = (item_.picture.width + int64_t{item_.skipWidth}) / std::max<int64_t>(w + item_.skipWidth, 1);
@@ -41,21 +58,45 @@ bool TPictureCollectionItem::Opaque(int index, int x, int y) const {
     return item_.picture.at(r.Left + x, r.Top + y) != item_.transparentColor;
 }
 
-void TDXImageList::LoadFromFile(const std::string& path) { Assign(ReadGraphicFile(path)); }
+void TDXImageList::LoadFromFile(const std::string& path) {
+    MappedGraphics g = MapGraphicFile(path);
+    std::vector<TPictureCollectionItem> items;
+    items.reserve(g.pictures.size());
+    for (const GraphicView& v : g.pictures) items.emplace_back(v);
+    items_ = std::move(items);
+    file_ = std::move(g.file);
+    Index();
+}
 
 void TDXImageList::Assign(std::vector<GraphicItem> items) {
     items_.clear();
     items_.reserve(items.size());
     for (auto& it : items) items_.emplace_back(std::move(it));
+    file_.reset();
+    Index();
+}
+
+namespace {
+std::string Folded(const std::string& name) {
+    std::string f = name;
+    for (char& c : f) c = static_cast<char>(LowerCp1251(static_cast<unsigned char>(c)));
+    return f;
+}
+}  // namespace
+
+void TDXImageList::Index() {
+    exact_.clear();
+    folded_.clear();
+    for (size_t i = 0; i < items_.size(); ++i) {
+        exact_.emplace(items_[i].Name(), static_cast<int>(i));  // the first of a name wins
+        folded_.emplace(Folded(items_[i].Name()), static_cast<int>(i));
+    }
 }
 
 const TPictureCollectionItem* TDXImageList::TryFind(const std::string& name) const {
-    const TPictureCollectionItem* folded = nullptr;
-    for (const auto& it : items_) {
-        if (it.Name() == name) return &it;
-        if (!folded && SameTextCp1251(it.Name(), name)) folded = &it;
-    }
-    return folded;
+    if (const auto it = exact_.find(name); it != exact_.end()) return &items_[static_cast<size_t>(it->second)];
+    if (const auto it = folded_.find(Folded(name)); it != folded_.end()) return &items_[static_cast<size_t>(it->second)];
+    return nullptr;
 }
 
 const TPictureCollectionItem& TDXImageList::FindPicture(const std::string& name) const {

@@ -1,8 +1,10 @@
 #pragma once
 // The image collection: named pictures cut into a grid of equal patterns.
 
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/graphic_file.h"
@@ -12,10 +14,14 @@ namespace grostan {
 
 class TPictureCollectionItem {
 public:
+    // Pixels left where they are: in the mapped collection file, which the
+    // list keeps open.
+    explicit TPictureCollectionItem(const GraphicView& view);
+    // Pixels of its own (pictures made in memory).
     explicit TPictureCollectionItem(GraphicItem item);
 
-    const std::string& Name() const { return item_.name; }
-    const PixelBlock& Picture() const { return item_.picture; }
+    const std::string& Name() const { return name_; }
+    const PixelView& Picture() const { return item_.picture; }
     uint16_t TransparentColor() const { return item_.transparentColor; }
     int SkipWidth() const { return item_.skipWidth; }
     int SkipHeight() const { return item_.skipHeight; }
@@ -36,14 +42,19 @@ public:
     bool Opaque(int index, int x, int y) const;
 
 private:
-    GraphicItem item_;
+    void CountPatterns();
+
+    std::string name_;
+    GraphicView item_;
+    std::unique_ptr<const PixelBlock> own_;  // the pixels of a picture made in memory
     int columns_ = 1;
     int patternCount_ = 1;
 };
 
 class TDXImageList {
 public:
-    // Replaces the collection; throws DataFileError naming the file.
+    // Replaces the collection with the file's pictures, read in place; throws
+    // DataFileError naming the file and then keeps what it held.
     void LoadFromFile(const std::string& path);
     void Assign(std::vector<GraphicItem> items);
 
@@ -55,7 +66,14 @@ public:
     const TPictureCollectionItem& Item(int i) const { return items_.at(static_cast<size_t>(i)); }
 
 private:
+    void Index();
+
+    std::shared_ptr<const MappedFile> file_;  // the pictures' pixels, when loaded from a file
     std::vector<TPictureCollectionItem> items_;
+    // Names as given and folded to lower case, each to its first picture:
+    // sprites ask for pictures by name many times a frame.
+    std::unordered_map<std::string, int> exact_;
+    std::unordered_map<std::string, int> folded_;
 };
 
 class ImageNotFound : public std::runtime_error {

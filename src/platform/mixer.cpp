@@ -113,7 +113,7 @@ MusicStream* Mixer::Music() const {
 
 void Mixer::MixVoice(Voice& voice, float* mix, int frames) {
     const WaveItem& wave = *voice.wave;
-    const int16_t* samples = wave.samples.data();
+    const int16_t* samples = wave.Samples().data();
     const uint64_t length = wave.Frames();
     const uint64_t end = length << kFixedShift;
     const bool stereo = wave.channels == 2;

@@ -18,15 +18,16 @@ Span Clip(int64_t left, int64_t top, int64_t right, int64_t bottom, int width, i
             std::min<int64_t>(bottom, height)};
 }
 
-// The cell lies inside the source block (a damaged pattern grid may say otherwise).
-bool CellInside(const PixelBlock& src, const TRect& cell) {
-    return cell.Left >= 0 && cell.Top >= 0 && cell.Left <= cell.Right && cell.Top <= cell.Bottom &&
-           cell.Right <= src.width && cell.Bottom <= src.height &&
-           static_cast<size_t>(src.width) * src.height <= src.pixels.size();
+// A view holds width * height pixels or none (a PixelBlock whose vector is
+// short gives an empty view).
+bool BlockWhole(const PixelView& src) {
+    return src.width >= 0 && src.height >= 0 && (src.pixels || src.width == 0 || src.height == 0);
 }
 
-bool BlockWhole(const PixelBlock& src) {
-    return src.width >= 0 && src.height >= 0 && static_cast<size_t>(src.width) * src.height <= src.pixels.size();
+// The cell lies inside the source block (a damaged pattern grid may say otherwise).
+bool CellInside(const PixelView& src, const TRect& cell) {
+    return BlockWhole(src) && cell.Left >= 0 && cell.Top >= 0 && cell.Left <= cell.Right &&
+           cell.Top <= cell.Bottom && cell.Right <= src.width && cell.Bottom <= src.height;
 }
 
 }  // namespace
@@ -46,7 +47,7 @@ void Surface::FillRect(const TRect& r, uint16_t raw) {
         std::fill_n(&pixels_[static_cast<size_t>(y) * width_ + s.x0], s.x1 - s.x0, raw);
 }
 
-void Surface::DrawKeyed(const PixelBlock& src, const TRect& cell, int x, int y, uint16_t key) {
+void Surface::DrawKeyed(const PixelView& src, const TRect& cell, int x, int y, uint16_t key) {
     if (!drawing_ || !CellInside(src, cell)) return;
     const int64_t cellW = int64_t{cell.Right} - cell.Left, cellH = int64_t{cell.Bottom} - cell.Top;
     const Span s = Clip(x, y, x + cellW, y + cellH, width_, height_);
@@ -59,7 +60,7 @@ void Surface::DrawKeyed(const PixelBlock& src, const TRect& cell, int x, int y, 
     }
 }
 
-void Surface::StretchKeyed(const PixelBlock& src, const TRect& cell, const TRect& dest, uint16_t key) {
+void Surface::StretchKeyed(const PixelView& src, const TRect& cell, const TRect& dest, uint16_t key) {
     if (!drawing_ || !CellInside(src, cell)) return;
     const int64_t dw = int64_t{dest.Right} - dest.Left, dh = int64_t{dest.Bottom} - dest.Top;
     const int64_t cw = int64_t{cell.Right} - cell.Left, ch = int64_t{cell.Bottom} - cell.Top;
@@ -87,7 +88,7 @@ void Surface::StretchKeyed(const PixelBlock& src, const TRect& cell, const TRect
     }
 }
 
-void Surface::CopyBlock(const PixelBlock& src, int x, int y) {
+void Surface::CopyBlock(const PixelView& src, int x, int y) {
     if (!drawing_ || !BlockWhole(src)) return;
     const Span s = Clip(x, y, int64_t{x} + src.width, int64_t{y} + src.height, width_, height_);
     if (s.Empty()) return;

@@ -23,12 +23,26 @@ inline constexpr uint16_t Rgb565(uint8_t r, uint8_t g, uint8_t b) {
     return static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
 }
 
-// A rectangular block of RGB565 pixels with one colour that is never drawn.
+// Pixels the surface draws from without owning them: a picture in the
+// mapped collection file, or a PixelBlock.
+struct PixelView {
+    int width = 0;
+    int height = 0;
+    const uint16_t* pixels = nullptr;  // row-major, width * height
+    uint16_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+// A rectangular block of RGB565 pixels of its own (pictures the game makes or changes).
 struct PixelBlock {
     int width = 0;
     int height = 0;
     std::vector<uint16_t> pixels;  // row-major, width * height
     uint16_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+    // Empty when the vector holds fewer pixels than the size says.
+    operator PixelView() const {
+        const bool whole = width >= 0 && height >= 0 && static_cast<size_t>(width) * height <= pixels.size();
+        return whole ? PixelView{width, height, pixels.data()} : PixelView{};
+    }
 };
 
 class Surface {
@@ -51,11 +65,11 @@ public:
     void FillRect(const TRect& r, uint16_t raw);
 
     // Copy a cell of a block unscaled, skipping the transparent colour.
-    void DrawKeyed(const PixelBlock& src, const TRect& cell, int x, int y, uint16_t key);
+    void DrawKeyed(const PixelView& src, const TRect& cell, int x, int y, uint16_t key);
     // Copy a cell scaled into dest (nearest sample), skipping the transparent colour.
-    void StretchKeyed(const PixelBlock& src, const TRect& cell, const TRect& dest, uint16_t key);
+    void StretchKeyed(const PixelView& src, const TRect& cell, const TRect& dest, uint16_t key);
     // Opaque copy of a whole block (pictures from files, advertisement images).
-    void CopyBlock(const PixelBlock& src, int x, int y);
+    void CopyBlock(const PixelView& src, int x, int y);
 
 private:
     int width_;

@@ -5,20 +5,21 @@
 namespace grostan {
 
 namespace {
-constexpr char kMagic[9] = "GRDXW\x1a\x00\x01";
+constexpr char kMagic[9] = "GRDXW\x1a\x00\x02";
 constexpr uint32_t kMaxFrames = 44100u * 600u;  // ten minutes is more than any effect needs
-}  // namespace
 
-std::vector<WaveItem> ParseWaveFile(const std::string& name, const std::vector<uint8_t>& bytes) {
-    CheckCollectionFrame(name, bytes, kMagic);
-    ByteReader r(name, bytes.data() + 8, bytes.size() - 8 - 12);
-    const uint32_t count = r.U32();
-    if (count > 100000) r.Fail("implausible sound count " + std::to_string(count));
+// Every item's settings, its name copied and its samples left in `bytes`.
+std::vector<WaveItem> ViewWaveFile(const std::string& name, std::span<const uint8_t> bytes) {
+    const uint32_t count = CheckCollectionFrame(name, bytes, kMagic);
+    CollectionIndex index(name, bytes, count);  // the index fits in the file: `count` is safe to reserve
     std::vector<WaveItem> items(count);
-    for (auto& it : items) {
+    for (uint32_t i = 0; i < count; ++i) {
+        WaveItem& it = items[i];
+        ByteReader r = index.Entry(i);
+        const uint64_t samplesAt = r.U64();
+        const uint32_t nameAt = r.U32();
         const uint32_t nameLen = r.U16();
         if (nameLen == 0 || nameLen > 255) r.Fail("bad sound name length");
-        it.name = r.Bytes(nameLen);
         it.channels = r.U8();
         it.looping = r.U8() != 0;
         it.sampleRate = static_cast<int>(r.U32());
@@ -28,39 +29,61 @@ std::vector<WaveItem> ParseWaveFile(const std::string& name, const std::vector<u
         it.maxCopies = static_cast<int>(r.U16());
         r.U16();  // reserved
         const uint32_t frames = r.U32();
+        it.name = std::string(index.Name(nameAt, nameLen));
         if (it.channels < 1 || it.channels > 2 || it.sampleRate < 1000 || it.sampleRate > 192000 ||
             it.frequency < 0 || it.frequency > 192000 || it.pan < -100 || it.pan > 100 || it.volume < 0 ||
             it.volume > 100 || it.maxCopies < 1 || frames > kMaxFrames)
             r.Fail("bad settings of sound '" + it.name + "'");
-        it.samples.resize(static_cast<size_t>(frames) * it.channels);
-        r.Array(it.samples.data(), it.samples.size());
+        const size_t values = static_cast<size_t>(frames) * static_cast<size_t>(it.channels);
+        const uint8_t* samples = index.Data(samplesAt, uint64_t{2} * values, it.name);
+        it.mapped = {reinterpret_cast<const int16_t*>(samples), values};
     }
-    if (r.Remaining() != 0) r.Fail("unexpected bytes after the last sound");
+    index.Finish();
     return items;
 }
 
-std::vector<WaveItem> ReadWaveFile(const std::string& path) { return ParseWaveFile(path, ReadWholeFile(path)); }
+std::vector<WaveItem> Copies(std::vector<WaveItem> items) {
+    for (auto& it : items) {
+        it.samples.assign(it.mapped.begin(), it.mapped.end());
+        it.mapped = {};
+    }
+    return items;
+}
+}  // namespace
+
+std::vector<WaveItem> MapWaveFile(const std::string& path) {
+    auto file = std::make_shared<const MappedFile>(path, kMaxCollectionFileSize);
+    std::vector<WaveItem> items = ViewWaveFile(path, file->Bytes());
+    for (auto& it : items) it.mapping = file;
+    return items;
+}
+
+std::vector<WaveItem> ParseWaveFile(const std::string& name, const std::vector<uint8_t>& bytes) {
+    return Copies(ViewWaveFile(name, bytes));
+}
+
+std::vector<WaveItem> ReadWaveFile(const std::string& path) {
+    const MappedFile file(path, kMaxCollectionFileSize);
+    return Copies(ViewWaveFile(path, file.Bytes()));
+}
 
 std::vector<uint8_t> SerializeWaveFile(const std::vector<WaveItem>& items) {
-    ByteWriter w;
-    w.Bytes(std::string(kMagic, 8));
-    w.U32(static_cast<uint32_t>(items.size()));
+    CollectionWriter w(kMagic, items.size());
     for (const auto& it : items) {
-        w.U16(static_cast<uint16_t>(it.name.size()));
-        w.Bytes(it.name);
-        w.U8(static_cast<uint8_t>(it.channels));
-        w.U8(it.looping ? 1 : 0);
-        w.U32(static_cast<uint32_t>(it.sampleRate));
-        w.U32(static_cast<uint32_t>(it.frequency));
-        w.I32(it.pan);
-        w.I32(it.volume);
-        w.U16(static_cast<uint16_t>(it.maxCopies));
-        w.U16(0);
-        w.U32(static_cast<uint32_t>(it.Frames()));
-        w.Array(it.samples.data(), it.samples.size());
+        const std::span<const int16_t> samples = it.Samples();
+        w.Add(it.name, samples.data(), samples.size_bytes(), [&it](ByteWriter& f) {
+            f.U8(static_cast<uint8_t>(it.channels));
+            f.U8(it.looping ? 1 : 0);
+            f.U32(static_cast<uint32_t>(it.sampleRate));
+            f.U32(static_cast<uint32_t>(it.frequency));
+            f.I32(it.pan);
+            f.I32(it.volume);
+            f.U16(static_cast<uint16_t>(it.maxCopies));
+            f.U16(0);
+            f.U32(static_cast<uint32_t>(it.Frames()));
+        });
     }
-    SealCollection(w);
-    return std::move(w.Data());
+    return w.Finish();
 }
 
 void WriteWaveFile(const std::string& path, const std::vector<WaveItem>& items) {

@@ -40,7 +40,7 @@ void TDXWaveList::StopAll() {
 }
 
 void TDXWaveList::LoadFromFile(const std::string& path) {
-    std::vector<WaveItem> waves = ReadWaveFile(path);
+    std::vector<WaveItem> waves = MapWaveFile(path);  // samples stay in the mapped file
     StopAll();
     items_.clear();
     items_.reserve(waves.size());

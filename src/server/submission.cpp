@@ -66,7 +66,7 @@ CheckedSubmission CheckSubmission(std::string_view inf, const SubmissionRules& r
         return Refused("codec");
     const std::string payload = DecodeText(inf);
     std::array<std::string_view, kKeys.size()> value;
-    if (payload.rfind("type=", 0) != 0 || !Fields(payload, value)) return Refused("format");
+    if (!Fields(payload, value)) return Refused("format");
     const auto [type, name, score, key, token, add, padding] = value;
     if (type != "0") return Refused("type");
     if (key.size() != 1 || key[0] != rules.key) return Refused("key");

@@ -3,12 +3,17 @@
 // cluster), the real game code submitting, a real browser reading the page.
 
 #include <httplib.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <pqxx/pqxx>
 
 #include <atomic>
+#include <cstdlib>
 #include <functional>
 #include <fstream>
 #include <thread>
@@ -94,6 +99,55 @@ TEST_F(TwoServers, TheGamesSubmissionShowsOnThePageTheGameLinksTo) {
     g.form.FScore = 99;
     g.form.SubmitScore();
     EXPECT_EQ(Rows(), 2);
+}
+
+// Stands in for the desktop's xdg-open while it lives: the game's "open"
+// lands in a file instead of a browser.
+class RecordingOpener {
+public:
+    RecordingOpener() : previous_(std::getenv("PATH") ? std::getenv("PATH") : "") {
+        std::ofstream(dir_.Path() / "xdg-open") << "#!/bin/sh\nprintf '%s' \"$1\" > \"$0.url.tmp\" && mv \"$0.url.tmp\" \"$0.url\"\n";
+        fs::permissions(dir_.Path() / "xdg-open", fs::perms::owner_all);
+        setenv("PATH", (dir_.Path().string() + ":" + previous_).c_str(), 1);
+    }
+    ~RecordingOpener() { setenv("PATH", previous_.c_str(), 1); }
+    // What the game asked to open; empty if nothing within a few seconds.
+    std::string Opened() const {
+        const fs::path url = dir_.Path() / "xdg-open.url";
+        for (int i = 0; i < 500 && !fs::exists(url); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return ReadFile(url);
+    }
+
+private:
+    TempDir dir_;
+    std::string previous_;
+};
+
+TEST_F(TwoServers, ANameEnteredAfterTheGameIsSentAndTheViewButtonOpensItsRow) {
+    RecordingOpener opener;
+    HeadlessGame g;
+    std::ofstream(g.folder.Path() / "Online.cfg") << "server=" << a->HostPort() << "\nsite=" << b->HostPort() << "\n";
+    TMainForm& form = g.form;
+    form.SetScreen(gsGameOver);
+    form.FScore = 2600;
+    g.Run(5050);
+    ASSERT_TRUE(form.GamegoEdit.Checked);
+    for (const int c : {0xC8, 0xE2, 0xE0, 0xED}) form.FormKeyPress(static_cast<unsigned char>(c));  // "Иван"
+    g.Run(30);  // the frame copies the typed name
+    if (!form.GameSendResult.Checked) form.GameSendResultClick();  // "send result" marked
+    form.FormKeyDown(13, {});
+    ASSERT_EQ(form.FScreen, gsHighScores);
+    EXPECT_TRUE(g.host.messages.empty());
+    EXPECT_EQ(Rows(), 1);
+
+    g.Run(100);
+    form.DXDrawMouseMove({}, 600, 495);  // the online table
+    form.DXDrawMouseDown(TMouseButton::mbLeft, {}, 0, 0);
+    const std::string url = opener.Opened();
+    EXPECT_EQ(url, "http://" + b->HostPort() + "/cgi/version.pl?prg=Brimlak&show&type=0");
+    const std::string page = THttpClient().Get(url);
+    EXPECT_NE(page.find("<td class=\"name\">" + kIvanUtf8 + "</td><td class=\"score\">2600</td>"), std::string::npos)
+        << page;
 }
 
 TEST_F(TwoServers, ATokenFromOneServerIsGoodOnceAtEither) {
@@ -261,8 +315,23 @@ TEST_F(TwoServers, HeadlessChromiumShowsTheRows) {
               std::string::npos);
 }
 
+// A port on 127.0.0.1 that nobody listens on.
+int DeadPort() {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    close(fd);
+    return ntohs(addr.sin_port);
+}
+
 TEST(ServerProgram, BadStartsEndWithAClearMessage) {
     TempDir dir;
+    const std::string deadDatabase =
+        "postgresql://nobody@127.0.0.1:" + std::to_string(DeadPort()) + "/none?connect_timeout=2";
     struct Case {
         std::vector<std::string> args;
         int status;
@@ -273,7 +342,7 @@ TEST(ServerProgram, BadStartsEndWithAClearMessage) {
         {{"--port", "http"}, 2, "--port wants a number"},
         {{"--key", "ab"}, 2, "--key wants one printable character"},
         {{"--port", "0", "--db", (dir.Path() / "missing" / "s.sqlite").string()}, 1, "cannot open"},
-        {{"--port", "0", "--db", "postgresql://nobody@127.0.0.1:1/none?connect_timeout=2"}, 1, "PostgreSQL"},
+        {{"--port", "0", "--db", deadDatabase}, 1, "PostgreSQL"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> argv = {SERVER_BINARY};

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_present.h"
 #include "platform/text.h"
 
 namespace grostan {
@@ -63,19 +64,17 @@ public:
         window_ = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 800, 600, SDL_WINDOW_SHOWN);
         if (!window_) throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
         SetIcon();
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
-        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        renderer_ = CreateWindowRenderer(window_);
         if (!renderer_) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
         SDL_RenderSetLogicalSize(renderer_, 800, 600);  // letterboxing; mouse positions map back to surface pixels
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, 800, 600);
-        if (!texture_) throw std::runtime_error(std::string("cannot create the surface: ") + SDL_GetError());
+        presenter_ = std::make_unique<FramePresenter>(renderer_);
         SDL_StartTextInput();
     }
 
     ~SdlHost() override {
         for (auto& [size, font] : fonts_) TTF_CloseFont(font);
         if (ttfStarted_) TTF_Quit();
-        if (texture_) SDL_DestroyTexture(texture_);
+        presenter_.reset();
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) SDL_DestroyWindow(window_);
         SDL_Quit();
@@ -88,8 +87,10 @@ public:
             return true;
         }
         SDL_Event e;
-        while (SDL_PollEvent(&e))
+        while (SDL_PollEvent(&e)) {
+            if (WindowNeedsRedraw(e)) presenter_->Invalidate();
             if (Translate(e, out)) return true;
+        }
         return false;
     }
 
@@ -163,18 +164,13 @@ public:
         if (SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return false;
         fullScreen_ = fullScreen;
         if (!fullScreen && havePlacement_) ApplyPlacement();
+        presenter_->Invalidate();
         return true;
     }
 
     void FinalizeDisplay() override {}
 
-    void Present(const Surface& s) override {
-        SDL_UpdateTexture(texture_, nullptr, s.Pixels(), s.Width() * 2);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-        SDL_RenderPresent(renderer_);
-    }
+    void Present(const Surface& s) override { presenter_->Present(s, SDL_GetTicks64()); }
 
     TextSize MeasureText(const std::string& cp1251, const std::string& fontName, int pointSize) override {
         TextSize size;
@@ -342,7 +338,7 @@ private:
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
+    std::unique_ptr<FramePresenter> presenter_;
     bool fullScreen_ = false;
     bool havePlacement_ = false;
     WindowPlacement placement_;
