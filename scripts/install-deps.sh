@@ -12,6 +12,8 @@ packages=(
   xvfb xdotool imagemagick x11-utils
   clang libclang-rt-14-dev llvm
   libcpp-httplib-dev libsqlite3-dev libpqxx-dev libpq-dev postgresql chromium
+  xfonts-base  # a core font for SDL's message box under Xvfb
+  desktop-file-utils appstream dpkg-dev file
 )
 
 missing=()

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 
+#include "platform/game_folders.h"
 #include "promo/Share.h"
 #include "test_support.h"
 
@@ -117,6 +118,39 @@ struct ReadScreen {
         return *b;
     }
 };
+
+// An installed game may ship a description in its read-only data folder; the
+// player's own description wins, and each file it names is looked for in the
+// player's folder first, then in the data folder.
+TEST(PromoFile, ShippedDescriptionIsReadUnlessThePlayerHasTheirOwn) {
+    test::GameFolder user{false, false};
+    const std::filesystem::path data = user.Path() / "installed";
+    std::filesystem::create_directories(data);
+    std::filesystem::current_path(data);
+    WritePromoFiles(StandardLines());
+    std::filesystem::current_path(user.Path());
+    SetDataFolder(data);
+    struct Reset {
+        ~Reset() { SetDataFolder({}); }
+    } reset;
+
+    TShareScreen shipped;
+    shipped.ReadPromoFile();
+    EXPECT_TRUE(shipped.FEnabled);
+    EXPECT_EQ(shipped.FCountdown, 50);
+
+    std::vector<std::string> own = StandardLines();
+    own[kSeconds] = "7";
+    std::string text;
+    for (const auto& line : own) text += line + "\r\n";
+    std::filesystem::create_directories("wdata");
+    WriteBytes(kPromoFile, text);
+    TShareScreen players;
+    players.ReadPromoFile();
+    EXPECT_TRUE(players.FEnabled) << "its pictures come from the data folder";
+    EXPECT_EQ(players.FCountdown, 70);
+    EXPECT_EQ(players.FButtons->FTarget, (data / "wdata/site.url").string());
+}
 
 TEST(PromoFile, StandardDescriptionBuildsBothButtons) {
     ReadScreen r(StandardLines());

@@ -301,6 +301,8 @@ private:
     void SimpleFrame(bool fill);
     void CreateTiledBackground(const char* picture, int z);
     void StartInDisplayMode(bool fullScreen);
+    void UpdateScreenSaver();
+    bool screenSaverHeldOff_ = false;
     WindowPlacement savedPlacement_;
     bool savedFullScreen_ = false;            // line 1 of Config.cfg as read at start
     std::optional<bool> fullScreenToSave_;    // set while the run's own mode is shown

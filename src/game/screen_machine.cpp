@@ -68,6 +68,7 @@ void TMainForm::LeaveScreen() {
 }
 
 void TMainForm::DXTimerTimer(int /*lagCount: the game moves one step per tick, late or not*/) {
+    UpdateScreenSaver();
     if (!DXDraw.CanDraw()) return;
     if (WindowResized) {
         WindowResized = false;
@@ -83,6 +84,15 @@ void TMainForm::DXTimerTimer(int /*lagCount: the game moves one step per tick, l
         if (DXDraw.CanDraw()) DXDraw.Flip();
     }
     CheckMusic();
+}
+
+// The screensaver waits while a level runs, not on the menus, in a pause or
+// while the leave-game question is shown.
+void TMainForm::UpdateScreenSaver() {
+    const bool levelRuns = FScreen == gsGame && !GamePause.Checked && !GameMainExit.Checked && !FramesSuspended;
+    if (levelRuns == screenSaverHeldOff_) return;
+    screenSaverHeldOff_ = levelRuns;
+    HostWindow.HoldOffScreenSaver(levelRuns);
 }
 
 void TMainForm::RunFrameHandler() {

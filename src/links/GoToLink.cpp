@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <thread>
 
+#include "platform/game_folders.h"
+
 extern char** environ;
 
 namespace grostan {
@@ -30,7 +32,8 @@ bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefi
 
 }  // namespace
 
-void OpenFileIfExists(const std::string& fileName) {
+void OpenFileIfExists(const std::string& name) {
+    const std::string fileName = OptionalFile(name);
     std::error_code ec;
     if (std::filesystem::is_regular_file(fileName, ec)) {
         // A name starting with '-' would read as an option.

@@ -5,9 +5,10 @@
 
 namespace grostan {
 
-// Opens "play.url" from the working folder when it exists.
+// Opens "play.url" when it exists.
 void OpenPlayUrl();
-// Opens the file with the desktop's handler when it exists.
+// Opens the file with the desktop's handler when it exists: the user's own
+// copy, else one shipped with the game's data.
 void OpenFileIfExists(const std::string& fileName);
 // Opens an http:// or https:// address in the desktop's browser; anything
 // else is refused.

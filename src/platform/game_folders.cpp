@@ -2,6 +2,10 @@
 
 #include "platform/game_folders.h"
 
+#ifndef GROSTAN_DATA_FROM_PROGRAM
+#define GROSTAN_DATA_FROM_PROGRAM "../share/grostan"
+#endif
+
 namespace grostan {
 
 namespace fs = std::filesystem;
@@ -44,7 +48,7 @@ FolderChoice ChooseFolders(const FolderInputs& in) {
         folders.data = in.programFolder;
         folders.portable = true;
     } else {
-        folders.data = (in.programFolder / "../share" / kUserFolderName).lexically_normal();
+        folders.data = (in.programFolder / GROSTAN_DATA_FROM_PROGRAM).lexically_normal();
     }
 
     if (!in.userDirOption.empty()) {

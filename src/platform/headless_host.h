@@ -43,6 +43,7 @@ public:
 
     void ShowMessage(const std::string& cp1251) override { messages.push_back(cp1251); }
     void ShowFatalError(const std::string& utf8) override { messages.push_back(utf8); }
+    void HoldOffScreenSaver(bool hold) override { screenSaverHeldOff = hold; }
     std::unique_ptr<AudioOutput> OpenAudio(Mixer&) override { return nullptr; }
 
     // What the game did, for tests to read.
@@ -52,6 +53,7 @@ public:
     bool displayUp = false;
     bool fullScreen = false;
     bool failFullScreen = false;  // simulate a display that refuses the full-screen mode
+    bool screenSaverHeldOff = false;  // as the SDL host starts: the screensaver allowed
     int displayInits = 0;
     int presented = 0;
     WindowPlacement placement;

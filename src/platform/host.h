@@ -85,6 +85,10 @@ public:
     virtual void ShowMessage(const std::string& cp1251) = 0;              // information dialog, OK button
     virtual void ShowFatalError(const std::string& utf8) = 0;             // start-up failure
 
+    // The desktop's screensaver and display sleep: held off while true. Hosts
+    // without a desktop have nothing to hold.
+    virtual void HoldOffScreenSaver(bool /*hold*/) {}
+
     // Sound: null when there is no device (the game then runs silent).
     virtual std::unique_ptr<AudioOutput> OpenAudio(Mixer& mixer) = 0;
 };

@@ -8,6 +8,7 @@
 
 #include "game/main_form.h"
 #include "links/GoToLink.h"
+#include "platform/game_folders.h"
 #include "platform/rounding.h"
 #include "platform/settings_line.h"
 #include "platform/text.h"
@@ -81,7 +82,7 @@ void TButton::Click() const {
 // ---- TShareScreen
 
 void TShareScreen::ReadPromoFile() {
-    std::ifstream file(kPromoFile, std::ios::binary);
+    std::ifstream file(OptionalFile(kPromoFile), std::ios::binary);
     if (!file) {
         FEnabled = false;
         return;
@@ -206,7 +207,8 @@ std::string TShareScreen::ReadText() {
 
 std::string TShareScreen::ReadFileName() {
     const std::string text = ReadText();
-    std::string name = LocalFileName(text);
+    // The player's own file, else one shipped with the game's data.
+    std::string name = text.empty() ? std::string() : OptionalFile(LocalFileName(text));
     std::error_code error;
     if (name.empty() || !std::filesystem::is_regular_file(name, error)) FEnabled = false;
     return name;

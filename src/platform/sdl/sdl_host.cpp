@@ -10,10 +10,12 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_present.h"
 #include "platform/text.h"
+#include "platform/window_icon.h"
 
 namespace grostan {
 
@@ -61,6 +63,9 @@ public:
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0)
             throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+        // SDL holds the screensaver off for the whole run; the game holds it
+        // off only while a level runs (HoldOffScreenSaver).
+        SDL_EnableScreenSaver();
         window_ = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 800, 600, SDL_WINDOW_SHOWN);
         if (!window_) throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
         SetIcon();
@@ -206,6 +211,13 @@ public:
 
     std::unique_ptr<AudioOutput> OpenAudio(Mixer& mixer) override { return OpenSdlAudio(mixer); }
 
+    void HoldOffScreenSaver(bool hold) override {
+        if (hold)
+            SDL_DisableScreenSaver();
+        else
+            SDL_EnableScreenSaver();
+    }
+
 private:
     // Debian's DejaVu Sans stands in for every font the game names ("Verdana").
     // Sizes are points on a 96-dpi screen, as the original canvas had them.
@@ -321,17 +333,11 @@ private:
 
     // The program icon: a red crosshair drawn here rather than loaded.
     void SetIcon() {
-        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, 32, 32, 32, SDL_PIXELFORMAT_RGBA8888);
+        constexpr int kSize = 64;
+        std::vector<uint32_t> pixels = IconPixels(kSize);
+        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kSize, kSize, 32, kSize * 4,
+                                                               SDL_PIXELFORMAT_ARGB8888);
         if (!icon) return;
-        auto* px = static_cast<uint32_t*>(icon->pixels);
-        for (int y = 0; y < 32; ++y)
-            for (int x = 0; x < 32; ++x) {
-                const int dx = x - 16, dy = y - 16, r2 = dx * dx + dy * dy;
-                const bool ring = r2 >= 100 && r2 <= 144;
-                const bool cross = (std::abs(dx) <= 1 && std::abs(dy) >= 4) || (std::abs(dy) <= 1 && std::abs(dx) >= 4);
-                const bool dot = r2 <= 2;
-                px[y * (icon->pitch / 4) + x] = (ring || dot) ? 0xD02020FFu : cross ? 0x202020FFu : 0x00000000u;
-            }
         SDL_SetWindowIcon(window_, icon);
         SDL_FreeSurface(icon);
     }
@@ -352,8 +358,11 @@ private:
 std::unique_ptr<Host> CreateSdlHost() { return std::make_unique<SdlHost>(); }
 
 void ShowStartupError(const std::string& utf8) {
+    // The message box needs the video subsystem's display connection.
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return;
     const std::string title = Cp1251ToUtf8("\xC3\xF0\xEE\xF1\xF2\xE0\xED");
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), utf8.c_str(), nullptr);
+    SDL_Quit();
 }
 
 }  // namespace grostan

@@ -17,5 +17,7 @@ void AddInterfaceArt(std::vector<GraphicItem>& items);
 void AddSounds(std::vector<WaveItem>& items);
 // The three music tracks "1.xm", "2.xm", "3.xm" written into musicDir.
 void WriteMusic(const std::string& musicDir);
+// The desktop icons: hicolor/<n>x<n>/apps/grostan.png under iconDir.
+void WriteIcons(const std::string& iconDir);
 
 }  // namespace grostan::gen

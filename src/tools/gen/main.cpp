@@ -1,15 +1,26 @@
 // grostan-gen GAME_DIR: writes Data/Graphic.dxg, Data/Music.dxw and Music/*.xm.
+// grostan-gen --icons DIR: writes the desktop icons only.
 
 #include <chrono>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <string_view>
 
 #include "gen.h"
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string_view(argv[1]) == "--icons") {
+        try {
+            grostan::gen::WriteIcons(argv[2]);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "grostan-gen: %s\n", e.what());
+            return 1;
+        }
+        return 0;
+    }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: grostan-gen GAME_DIR\n");
+        std::fprintf(stderr, "usage: grostan-gen GAME_DIR | --icons DIR\n");
         return 2;
     }
     namespace fs = std::filesystem;

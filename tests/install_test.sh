@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# Installs the game into a temporary prefix, makes it read-only, and runs the
+# installed game under Xvfb from another folder with a private HOME and
+# XDG_DATA_HOME: the window opens with the desktop entry's window class,
+# Config.cfg appears in the user folder, a second start is refused with a
+# message, and nothing is written under the prefix or the working folder.
+set -euo pipefail
+build_dir=$1
+work=$(mktemp -d)
+xvfb_pid=""
+game_pid=""
+second_pid=""
+cleanup() {
+    for pid in "$second_pid" "$game_pid"; do
+        [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null || true
+    done
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    chmod -R u+w "$work" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() { echo "install test: $*" >&2; exit 1; }
+
+prefix=$work/prefix
+cmake --install "$build_dir" --prefix "$prefix" >"$work/install.log" || fail "install: $(cat "$work/install.log")"
+for f in bin/grostan share/grostan/Data/Graphic.dxg share/grostan/Data/Music.dxw share/grostan/Music/1.xm \
+         share/grostan/Music/2.xm share/grostan/Music/3.xm; do
+    [ -s "$prefix/$f" ] || fail "$f is not installed"
+done
+desktop=$(ls "$prefix"/share/applications/*.desktop)
+id=$(basename "$desktop" .desktop)
+[ -s "$prefix/share/metainfo/$id.metainfo.xml" ] || fail "no metainfo for $id"
+for size in 16 24 32 48 64 128 256; do
+    icon=$prefix/share/icons/hicolor/${size}x${size}/apps/grostan.png
+    [ "$(identify -format '%wx%h' "$icon" 2>/dev/null)" = "${size}x${size}" ] || fail "icon $icon is not ${size}x${size}"
+done
+
+# Read-only for an ordinary user; root ignores that, so a listing with sizes
+# and times taken now is compared at the end as well.
+chmod -R a-w "$prefix"
+snapshot() { (cd "$prefix" && find . -printf '%p %s %T@ %m\n' | sort); }
+snapshot >"$work/prefix.before"
+
+mkdir -p "$work/elsewhere" "$work/home" "$work/xdg"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+
+start_game() {  # start_game LOG: the installed game from elsewhere, private home
+    (cd "$work/elsewhere" && exec env -u SDL_VIDEO_X11_WMCLASS DISPLAY=":$(cat "$work/display")" \
+        HOME="$work/home" XDG_DATA_HOME="$work/xdg" SDL_AUDIODRIVER=dummy "$prefix/bin/grostan" >"$1" 2>&1) &
+}
+window_of() {  # window_of PID: the first window the process maps
+    DISPLAY=":$(cat "$work/display")" xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -n1 || true
+}
+
+start_game "$work/game.log"
+game_pid=$!
+wid=""
+for _ in $(seq 150); do
+    wid=$(window_of "$game_pid")
+    [ -n "$wid" ] && break
+    kill -0 "$game_pid" 2>/dev/null || fail "the game exited: $(cat "$work/game.log")"
+    sleep 0.1
+done
+[ -n "$wid" ] || fail "no window opened: $(cat "$work/game.log")"
+
+# The taskbar pairs the window with the desktop entry by its class.
+class=$(DISPLAY=":$(cat "$work/display")" xprop -id "$wid" WM_CLASS | sed 's/.*= //')
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
+[ "$class" = "\"$wm_class\", \"$wm_class\"" ] || fail "window class $class, the desktop entry says $wm_class"
+
+config=$work/xdg/grostan/Config.cfg
+for _ in $(seq 100); do [ -s "$config" ] && break; sleep 0.1; done
+[ -s "$config" ] || fail "Config.cfg did not appear in the user folder: $(ls -R "$work/xdg")"
+
+# A second start for the same user folder says so in a message box and on
+# stderr. The box belongs to a helper process, so it is found as a new window
+# titled Гростан (searching by name does not match Cyrillic titles).
+visible() { DISPLAY=":$(cat "$work/display")" xdotool search --onlyvisible --class '' 2>/dev/null | sort || true; }
+visible >"$work/windows.before"
+start_game "$work/second.log"
+second_pid=$!
+box=""
+for _ in $(seq 100); do
+    for w in $(visible | comm -13 "$work/windows.before" -); do
+        [ "$(DISPLAY=":$(cat "$work/display")" xdotool getwindowname "$w" 2>/dev/null)" = "Гростан" ] && box=$w
+    done
+    [ -n "$box" ] && break
+    kill -0 "$second_pid" 2>/dev/null || break
+    sleep 0.1
+done
+grep -qF "the game is already running for the user folder $work/xdg/grostan" "$work/second.log" ||
+    fail "second start: $(cat "$work/second.log")"
+[ -n "$box" ] || fail "the second start showed no message box"
+# SDL turns SIGTERM into a close request, which a message box does not read.
+kill -KILL "$second_pid" 2>/dev/null || true
+wait "$second_pid" 2>/dev/null || true
+second_pid=""
+
+kill -0 "$game_pid" 2>/dev/null || fail "the game died: $(cat "$work/game.log")"
+kill -KILL "$game_pid"
+wait "$game_pid" 2>/dev/null || true
+game_pid=""
+
+snapshot >"$work/prefix.after"
+diff "$work/prefix.before" "$work/prefix.after" >"$work/prefix.diff" || fail "the prefix changed: $(cat "$work/prefix.diff")"
+[ -z "$(ls -A "$work/elsewhere")" ] || fail "the working folder was written: $(ls -A "$work/elsewhere")"
+[ -z "$(ls -A "$work/home")" ] || fail "HOME was written instead of XDG_DATA_HOME: $(find "$work/home")"
+echo "install test: window class $class, $(ls "$work/xdg/grostan" | tr '\n' ' ')in the user folder, prefix untouched"

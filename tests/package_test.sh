@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Builds the Debian package from the build folder and checks it with dpkg-deb:
+# its fields, that its dependencies are the runtime libraries the program
+# links, and that it holds exactly the installed game under /usr.
+set -euo pipefail
+build_dir=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "package test: $*" >&2; exit 1; }
+
+cpack -G DEB -B "$work/out" --config "$build_dir/CPackConfig.cmake" >"$work/cpack.log" 2>&1 ||
+    fail "cpack: $(cat "$work/cpack.log")"
+deb=$(ls "$work"/out/*.deb)
+[ "$(basename "$deb")" = "grostan_$(dpkg-deb -f "$deb" Version)_$(dpkg --print-architecture).deb" ] ||
+    fail "package file named $(basename "$deb")"
+
+[ "$(dpkg-deb -f "$deb" Package)" = grostan ] || fail "package name $(dpkg-deb -f "$deb" Package)"
+[ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "section $(dpkg-deb -f "$deb" Section)"
+depends=$(dpkg-deb -f "$deb" Depends)
+for lib in libc6 libstdc++6 libsdl2-2.0-0 libsdl2-ttf-2.0-0 libxmp4 libjpeg62-turbo libcurl4 fonts-dejavu-core; do
+    [[ ", $depends," == *", $lib "* || ", $depends," == *", $lib,"* ]] || fail "Depends lacks $lib: $depends"
+done
+[[ "$depends" != *"-dev"* ]] || fail "Depends names a development package: $depends"
+
+dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $1, $6}' | sort -k2 >"$work/files"
+expected=(
+  "-rwxr-xr-x ./usr/bin/grostan"
+  "-rw-r--r-- ./usr/share/grostan/Data/Graphic.dxg"
+  "-rw-r--r-- ./usr/share/grostan/Data/Music.dxw"
+  "-rw-r--r-- ./usr/share/grostan/Music/1.xm"
+  "-rw-r--r-- ./usr/share/grostan/Music/2.xm"
+  "-rw-r--r-- ./usr/share/grostan/Music/3.xm"
+)
+for size in 16 24 32 48 64 128 256; do
+    expected+=("-rw-r--r-- ./usr/share/icons/hicolor/${size}x${size}/apps/grostan.png")
+done
+id=$(sed -n 's|.*\./usr/share/applications/\(.*\)\.desktop$|\1|p' "$work/files")
+[ -n "$id" ] || fail "no desktop entry: $(cat "$work/files")"
+expected+=("-rw-r--r-- ./usr/share/applications/$id.desktop" "-rw-r--r-- ./usr/share/metainfo/$id.metainfo.xml")
+printf '%s\n' "${expected[@]}" | sort -k2 >"$work/expected"
+diff "$work/expected" "$work/files" >"$work/diff" || fail "contents differ from the installed game: $(cat "$work/diff")"
+
+# The packaged program is the stripped game and still answers.
+dpkg-deb -x "$deb" "$work/root"
+"$work/root/usr/bin/grostan" --version | grep -q '^grostan ' || fail "the packaged program does not run"
+echo "package test: $(basename "$deb"), Depends: $depends"
