@@ -19,6 +19,11 @@ struct MixFigures {
 };
 MixFigures MeasureBusyMix(uint64_t gameMs);
 
+// A bot game of the given length on the headless host, drawing on, from the
+// game folder: frame ticks per second of CPU time; negative when the game
+// could not run.
+double MeasureHeadlessFramesPerSecond(uint32_t frames);
+
 #include "platform/surface.h"
 
 namespace grostan::bench {

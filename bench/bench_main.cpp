@@ -296,5 +296,9 @@ int main(int argc, char** argv) {
         std::printf("effects_loudness_spread_db=%.2f\n", busy.effectsSpreadDb);
         std::printf("mix_busy_cpu_fraction=%.5f\n", busy.cpuFraction);
     }
+    // Goal: an hour of play (120,000 frames) in under 10 s, so 12,000 a second.
+    const double headless = MeasureHeadlessFramesPerSecond(30000);
+    if (headless < 0) std::printf("headless game: the game's collections are not in this folder (run from build/game)\n");
+    std::printf("headless_frames_per_s=%.0f\n", headless);
     return 0;
 }

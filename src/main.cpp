@@ -7,9 +7,11 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <iostream>
 #include <optional>
 #include <span>
 
+#include "game/game_session.h"
 #include "game/main_form.h"
 #include "platform/command_line.h"
 #include "platform/game_folders.h"
@@ -20,9 +22,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int Fail(const std::string& message) {
+// Headless runs answer on the terminal only: no dialog may wait for a click.
+int Fail(const std::string& message, bool dialog = true) {
     std::fprintf(stderr, "grostan: %s\n", message.c_str());
-    grostan::ShowStartupError(message);
+    if (dialog) grostan::ShowStartupError(message);
     return 1;
 }
 
@@ -77,6 +80,18 @@ int RunGame(const grostan::CommandLine& line) {
     return 0;
 }
 
+grostan::SessionOptions SessionFrom(const grostan::CommandLine& line) {
+    grostan::SessionOptions o;
+    // Named from where the player stands, before the game moves to the user folder.
+    if (!line.record.empty()) o.record = fs::absolute(line.record);
+    if (!line.replay.empty()) o.replay = fs::absolute(line.replay);
+    o.headless = line.headless;
+    o.botSeed = line.botSeed;
+    o.frames = line.frames;
+    o.displayChoice = line.fullScreen.has_value();
+    return o;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -84,16 +99,28 @@ int main(int argc, char** argv) {
     const grostan::CommandLine line = grostan::ParseCommandLine(args);
     if (const std::optional<int> status = grostan::AnswerWithoutRunning(line, stdout, stderr)) return *status;
 
+    const grostan::SessionOptions session = SessionFrom(line);
+    if (const std::string wrong = grostan::CheckSessionOptions(session); !wrong.empty()) {
+        std::fprintf(stderr, "grostan: %s\n%s", wrong.c_str(), grostan::Usage().c_str());
+        return 2;
+    }
+
     const grostan::FolderChoice choice = ChooseFolders(line);
-    if (!choice.folders) return Fail(choice.error);
+    const bool dialog = !session.headless;
+    if (!choice.folders) return Fail(choice.error, dialog);
     const grostan::GameFolders& folders = *choice.folders;
-    if (const std::string missing = grostan::MissingDataMessage(folders.data); !missing.empty()) return Fail(missing);
-    if (const std::string problem = EnterUserFolder(folders.user); !problem.empty()) return Fail(problem);
+    if (const std::string missing = grostan::MissingDataMessage(folders.data); !missing.empty())
+        return Fail(missing, dialog);
+    if (const std::string problem = EnterUserFolder(folders.user); !problem.empty()) return Fail(problem, dialog);
     grostan::SetDataFolder(folders.data);
 
+    // A replay writes none of the player's files, so it may run beside the game.
+    if (session.replay) return grostan::RunSession(session, grostan::CreateSdlHost, std::cout, std::cerr);
     const grostan::InstanceLock lock(grostan::kLockFile);
     if (lock.state() == grostan::InstanceLock::State::kBusy)
         return Fail("the game is already running for the user folder " + folders.user.string() +
-                    "; close it first, or start this one with --user-dir DIR");
+                        "; close it first, or start this one with --user-dir DIR",
+                    dialog);
+    if (!session.Plain()) return grostan::RunSession(session, grostan::CreateSdlHost, std::cout, std::cerr);
     return RunGame(line);
 }

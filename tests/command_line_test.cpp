@@ -51,6 +51,34 @@ TEST(CommandLineParse, EachOptionSetsItsField) {
     }
 }
 
+TEST(CommandLineParse, RecordReplayAndBotOptionsSetTheirFields) {
+    struct Case {
+        std::vector<const char*> args;
+        std::string record, replay;
+        bool headless;
+        std::optional<uint32_t> botSeed, frames;
+    };
+    const Case cases[] = {
+        {{"--record", "game.rec"}, "game.rec", "", false, std::nullopt, std::nullopt},
+        {{"--headless", "--replay=game.rec"}, "", "game.rec", true, std::nullopt, std::nullopt},
+        {{"--headless", "--bot", "0", "--frames", "120000", "--record", "b.rec"}, "b.rec", "", true, 0u, 120000u},
+        {{"--bot=4294967295", "--frames=1"}, "", "", false, 4294967295u, 1u},
+        {{"--replay", "--frames"}, "", "--frames", false, std::nullopt, std::nullopt},  // a file may be named so
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const char* a : c.args) shown += std::string(a) + " ";
+        SCOPED_TRACE(shown);
+        const CommandLine line = Parse(c.args);
+        EXPECT_EQ(line.action, Action::kRun) << line.error;
+        EXPECT_EQ(line.record, c.record);
+        EXPECT_EQ(line.replay, c.replay);
+        EXPECT_EQ(line.headless, c.headless);
+        EXPECT_EQ(line.botSeed, c.botSeed);
+        EXPECT_EQ(line.frames, c.frames);
+    }
+}
+
 TEST(CommandLineParse, FaultsNameTheArgumentInOneLine) {
     struct Case {
         std::vector<const char*> args;
@@ -69,6 +97,12 @@ TEST(CommandLineParse, FaultsNameTheArgumentInOneLine) {
         {{"--user-dir", ""}, "option '--user-dir': the user folder must not be empty"},
         {{"--window=yes"}, "option '--window' takes no value"},
         {{"--bogus", "--help"}, "unknown option '--bogus'"},  // the first fault wins
+        {{"--record"}, "option '--record' needs FILE"},
+        {{"--replay="}, "option '--replay': the recording's name must not be empty"},
+        {{"--bot", "-1"}, "option '--bot': '-1' is not a whole number from 0 to 4294967295"},
+        {{"--frames", "4294967296"}, "option '--frames': '4294967296' is not a whole number from 0 to 4294967295"},
+        {{"--frames", "12k"}, "option '--frames': '12k' is not a whole number from 0 to 4294967295"},
+        {{"--headless=1"}, "option '--headless' takes no value"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
@@ -127,7 +161,8 @@ TEST(CommandLineAnswer, HelpAndVersionGoToStdoutAndErrorsExitTwoWithUsage) {
 
 TEST(CommandLineAnswer, UsageListsEveryOptionAndVersionNamesTheGame) {
     const std::string usage = Usage();
-    for (const char* option : {"--help", "--version", "--fullscreen", "--window", "--data-dir DIR", "--user-dir DIR"})
+    for (const char* option : {"--help", "--version", "--fullscreen", "--window", "--data-dir DIR", "--user-dir DIR",
+                               "--record FILE", "--replay FILE", "--headless", "--bot SEED", "--frames N"})
         EXPECT_NE(usage.find(std::string("  ") + option + " "), std::string::npos) << option;
     const std::string version = VersionLine();
     EXPECT_EQ(version.rfind("grostan ", 0), 0u);

@@ -124,8 +124,8 @@ void TMainForm::FormCreate() {
     ReadConfig();
     if (FullScreenThisRun) StartInDisplayMode(*FullScreenThisRun);
 
-    AdsEnabled = true;
-    ReadAdSettings();
+    AdsEnabled = !Offline;
+    if (AdsEnabled) ReadAdSettings();
     if (AdsEnabled) BindAdvertising();
 
     FAdCredit = 0;

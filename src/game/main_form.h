@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <future>
 #include <istream>
 #include <memory>
@@ -36,6 +37,7 @@ inline const char* const kCaption = "\xC3\xF0\xEE\xF1\xF2\xE0\xED";  // "Гро�
 inline const char* const kCaptionPaused = "\xC3\xF0\xEE\xF1\xF2\xE0\xED [\xCF\xC0\xD3\xC7\xC0]";  // "Гростан [ПАУЗА]"
 inline const char* const kGraphicFile = "Data/Graphic.dxg";
 inline const char* const kMusicFile = "Data/Music.dxw";
+inline const char* const kSettingsFile = "Config.cfg";
 
 class TMainForm : public TFormEvents {
 public:
@@ -132,6 +134,13 @@ public:
     bool ColonShown = false;
 
     PascalRandom Rand;
+
+    // ---- How this run meets the world, set before Create.
+    std::filesystem::path SettingsFile = kSettingsFile;
+    // A recorded, replayed or bot game: no advertisements, nothing sent to the
+    // score server. Their downloads and answers could not be replayed, and a
+    // replay must not send a result twice.
+    bool Offline = false;
 
     // ---- Start-up and closing (form_startup.cpp).
     void FormCreate();

@@ -12,7 +12,7 @@ namespace grostan {
 
 
 void TMainForm::SubmitScore() {
-    const OnlineSettings online = ReadOnlineSettings();
+    const OnlineSettings online = Offline ? OnlineSettings{} : ReadOnlineSettings();
     HttpOptions options;
     options.totalTimeoutMs = online.timeoutMs;
     options.connectTimeoutMs = std::min(options.connectTimeoutMs, online.timeoutMs);

@@ -18,8 +18,6 @@ namespace grostan {
 
 namespace {
 
-constexpr const char* kConfigFile = "Config.cfg";
-constexpr const char* kConfigTempFile = "Config.cfg.tmp";
 constexpr char PadChar = '%';
 
 // Free texts are padded to a multiple of five bytes so that they decode to
@@ -73,10 +71,10 @@ private:
 
 void TMainForm::ReadConfig() {
     std::error_code ec;
-    if (!std::filesystem::exists(kConfigFile, ec)) return;
+    if (!std::filesystem::exists(SettingsFile, ec)) return;
     // Present but not a readable file: the defaults stay.
-    if (!std::filesystem::is_regular_file(kConfigFile, ec)) return;
-    std::ifstream in(kConfigFile, std::ios::binary);
+    if (!std::filesystem::is_regular_file(SettingsFile, ec)) return;
+    std::ifstream in(SettingsFile, std::ios::binary);
     if (!in) return;
     ReadConfigFrom(in);
 }
@@ -120,13 +118,14 @@ void TMainForm::WriteConfig() {
 
     // Written aside and renamed over, so a failed write never loses the
     // stored file.
-    FILE* file = std::fopen(kConfigTempFile, "wb");
+    const std::string temp = SettingsFile.string() + ".tmp";
+    FILE* file = std::fopen(temp.c_str(), "wb");
     if (!file) return;
     bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
     written = std::fflush(file) == 0 && written;
     written = ::fsync(fileno(file)) == 0 && written;
     written = std::fclose(file) == 0 && written;
-    if (!written || std::rename(kConfigTempFile, kConfigFile) != 0) std::remove(kConfigTempFile);
+    if (!written || std::rename(temp.c_str(), SettingsFile.c_str()) != 0) std::remove(temp.c_str());
 }
 
 }  // namespace grostan

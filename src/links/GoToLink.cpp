@@ -14,10 +14,13 @@ namespace grostan {
 
 namespace {
 
+bool desktopLinks = true;
+
 // xdg-open is started directly, without a shell, so no file name can turn
 // into a command. A helper thread waits for it so it leaves no zombie
 // behind; the game does not wait for the desktop.
 void OpenWithDesktop(const std::string& target) {
+    if (!desktopLinks) return;
     std::string program = "xdg-open";
     char* argv[] = {program.data(), const_cast<char*>(target.c_str()), nullptr};
     pid_t pid;
@@ -40,6 +43,8 @@ void OpenFileIfExists(const std::string& name) {
         OpenWithDesktop(fileName.front() == '-' ? "./" + fileName : fileName);
     }
 }
+
+void SetDesktopLinksEnabled(bool enabled) { desktopLinks = enabled; }
 
 void OpenPlayUrl() { OpenFileIfExists("play.url"); }
 

@@ -13,6 +13,7 @@ void TApplication::RunUntil(uint64_t ms) {
 }
 
 void TApplication::Dispatch(const HostEvent& event) {
+    if (observer_) observer_->OnInput(event);
     switch (event.type) {
         case HostEvent::Type::Activate:
             if (active_) return;
@@ -34,6 +35,7 @@ bool TApplication::FireDueTimer(uint64_t now) {
     for (TTimer* t : timers_)
         if (t->Due(now) && (!first || t->DueAt() < first->DueAt())) first = t;
     if (!first) return false;
+    if (observer_) observer_->OnTimer();
     first->Fire();
     return true;
 }
@@ -57,6 +59,7 @@ void TApplication::Step() {
     if (dxTimer_.Enabled && (!dxTimer_.ActiveOnly || active_) && now >= dxTimer_.LastTick + dxTimer_.Interval) {
         const int lag = static_cast<int>((now - dxTimer_.LastTick) / std::max<uint32_t>(dxTimer_.Interval, 1));
         dxTimer_.LastTick = now;
+        if (observer_) observer_->OnFrame();
         if (dxTimer_.OnTimer) dxTimer_.OnTimer(lag);
         return;
     }

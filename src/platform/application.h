@@ -18,6 +18,16 @@ public:
     virtual void HandleInput(const HostEvent& event) = 0;  // mouse, keys, close request, resize
 };
 
+// Sees every step of the loop that does something, before it runs: a
+// recorder writes them down, a replay checks them against its script.
+class StepObserver {
+public:
+    virtual ~StepObserver() = default;
+    virtual void OnInput(const HostEvent& event) = 0;
+    virtual void OnTimer() = 0;
+    virtual void OnFrame() = 0;
+};
+
 class TApplication : public TimerClock {
 public:
     explicit TApplication(Host& host) : host_(host) {}
@@ -27,6 +37,7 @@ public:
     uint64_t NowMs() const override { return host_.NowMs(); }
 
     void SetMainForm(TFormEvents* form) { form_ = form; }
+    void SetObserver(StepObserver* observer) { observer_ = observer; }
     void AddTimer(TTimer& timer) { timers_.push_back(&timer); }
     TDXTimer& FrameTimer() { return dxTimer_; }
 
@@ -48,6 +59,7 @@ private:
 
     Host& host_;
     TFormEvents* form_ = nullptr;
+    StepObserver* observer_ = nullptr;
     std::vector<TTimer*> timers_;
     TDXTimer dxTimer_;
     bool terminated_ = false;

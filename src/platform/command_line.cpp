@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 
 #ifndef GROSTAN_VERSION
 #define GROSTAN_VERSION "0"
@@ -30,6 +31,15 @@ std::string NonEmpty(std::string& field, std::string_view value, std::string_vie
     return {};
 }
 
+std::string Count(std::optional<uint32_t>& field, std::string_view value) {
+    uint32_t number = 0;
+    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), number);
+    if (value.empty() || ec != std::errc() || end != value.data() + value.size())
+        return "'" + std::string(value) + "' is not a whole number from 0 to 4294967295";
+    field = number;
+    return {};
+}
+
 constexpr std::array kOptions{
     Option{"--help", "", "show this list and exit",
            [](CommandLine& l, std::string_view) { l.action = CommandLine::Action::kHelp; return std::string(); }},
@@ -43,6 +53,16 @@ constexpr std::array kOptions{
            [](CommandLine& l, std::string_view v) { return NonEmpty(l.dataDir, v, "the data folder"); }},
     Option{"--user-dir", "DIR", "keep settings, scores and downloads in DIR",
            [](CommandLine& l, std::string_view v) { return NonEmpty(l.userDir, v, "the user folder"); }},
+    Option{"--record", "FILE", "write the game to FILE when it ends (a replay shows it again)",
+           [](CommandLine& l, std::string_view v) { return NonEmpty(l.record, v, "the recording's name"); }},
+    Option{"--replay", "FILE", "play the game recorded in FILE again",
+           [](CommandLine& l, std::string_view v) { return NonEmpty(l.replay, v, "the recording's name"); }},
+    Option{"--headless", "", "no window and no sound: replay or bot games as fast as possible",
+           [](CommandLine& l, std::string_view) { l.headless = true; return std::string(); }},
+    Option{"--bot", "SEED", "the built-in player plays (with --headless and --frames)",
+           [](CommandLine& l, std::string_view v) { return Count(l.botSeed, v); }},
+    Option{"--frames", "N", "stop after N frames; every such run ends with a summary line",
+           [](CommandLine& l, std::string_view v) { return Count(l.frames, v); }},
 };
 
 const Option* FindOption(std::string_view name) {

@@ -4,6 +4,7 @@
 // Each option is one row of the table in command_line.cpp; a new option is a
 // new field here and a new row there.
 
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <span>
@@ -23,6 +24,11 @@ struct CommandLine {
     std::optional<bool> fullScreen;      // --fullscreen / --window, this run only
     std::string dataDir;                 // --data-dir: where Data/ and Music/ are
     std::string userDir;                 // --user-dir: where the player's files go
+    std::string record;                  // --record FILE: write the game down when it ends
+    std::string replay;                  // --replay FILE: play a recorded game again
+    bool headless = false;               // --headless: no window, no sound device, virtual time
+    std::optional<uint32_t> botSeed;     // --bot SEED: the built-in player plays
+    std::optional<uint32_t> frames;      // --frames N: stop after N frames
 };
 
 // args: the arguments after the program name. Both "--name value" and

@@ -13,6 +13,8 @@ namespace grostan {
 
 class HeadlessHost : public Host {
 public:
+    explicit HeadlessHost(uint64_t startMs = 1000) : now_(startMs) {}
+
     // Input is delivered once the clock reaches its time.
     void Post(const HostEvent& event, uint64_t atMs);
     void Post(const HostEvent& event) { Post(event, now_); }
