@@ -310,6 +310,11 @@ struct PromoGame {
     void Press(TMouseButton button = TMouseButton::mbLeft) {
         Send(HostEvent::Type::MouseDown, host.pointerX, host.pointerY, button);
     }
+    // The window's close button: a close request and a quit request, as SDL sends them.
+    void CloseClick() {
+        host.PostCloseClick();
+        while (host.EventDue()) app.Step();
+    }
     uint16_t At(int x, int y) { return form.DXDraw.GetSurface().PixelAt(x, y); }
     const TButton& Exit() const { return *form.FShareScreen->FButtons->FNext; }
 };
@@ -430,9 +435,9 @@ TEST(PromoScreen, QuitQuestionLeadsThroughTheCountdownToTheProgramsEnd) {
     PromoGame g;
     ASSERT_TRUE(g.form.FShareScreen->FEnabled);
     g.form.SetScreen(gsMainMenu);
-    g.Send(HostEvent::Type::CloseRequest);
+    g.CloseClick();
     ASSERT_EQ(g.form.FScreen, gsExitConfirm);
-    g.Send(HostEvent::Type::CloseRequest);
+    g.CloseClick();
     EXPECT_EQ(g.form.FScreen, gsExitConfirm) << "a countdown is pending: the question stays";
 
     g.MoveTo(300, 380);  // yes
@@ -443,7 +448,7 @@ TEST(PromoScreen, QuitQuestionLeadsThroughTheCountdownToTheProgramsEnd) {
     EXPECT_EQ(g.form.SpriteEngine.SpriteCount, 0);
 
     g.Run(1000);
-    g.Send(HostEvent::Type::CloseRequest);
+    g.CloseClick();
     g.MoveTo(350, 420);
     g.Press();
     EXPECT_FALSE(g.app.Terminated());
@@ -451,7 +456,7 @@ TEST(PromoScreen, QuitQuestionLeadsThroughTheCountdownToTheProgramsEnd) {
     g.Send(HostEvent::Type::Deactivate);
     g.Run(4000);
     EXPECT_EQ(g.form.FShareScreen->FCountdown, 0) << "the countdown runs on while inactive";
-    g.Send(HostEvent::Type::CloseRequest);
+    g.CloseClick();
     EXPECT_TRUE(g.app.Terminated());
     EXPECT_EQ(g.form.FScreen, gsNone);
     EXPECT_FALSE(g.form.DXDraw.Initialized());

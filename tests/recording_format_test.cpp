@@ -77,7 +77,7 @@ Recording EveryKindOfStep() {
     HostEvent ch = Event(Type::KeyPress);
     ch.ch = 0xE1;
     r.steps.push_back(Input(frame, at + 2, ch));
-    for (const Type t : {Type::Activate, Type::Deactivate, Type::Resize, Type::CloseRequest})
+    for (const Type t : {Type::Activate, Type::Deactivate, Type::Resize, Type::CloseRequest, Type::Quit, Type::Terminate})
         r.steps.push_back(Input(frame, at + 3, Event(t)));
     r.steps.push_back(Tick(frame++, at += 45));
     RecordedStep pointer;

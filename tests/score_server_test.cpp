@@ -165,7 +165,7 @@ TEST(ScoreServer, TheTokenIsTheFifthFieldOfTheGreetingWhenABarFollowsIt) {
         g.form.FScore = 1234;
         g.form.SubmitScore();
 
-        EXPECT_TRUE(g.host.messages.empty());
+        EXPECT_TRUE(g.app.Messages().Shown().empty());
         const std::vector<std::string> requests = server.Requests();
         ASSERT_EQ(requests.size(), 2u);
         EXPECT_EQ(Target(requests[0]), kGreeting);
@@ -226,7 +226,7 @@ TEST(ScoreServer, AFailedGreetingShowsTheMessageAndSendsNothing) {
         TinyHttpServer server(c.replies);
         SubmitGame g(server.Port(), c.timeoutMs);
         g.form.SubmitScore();
-        EXPECT_EQ(g.host.messages, std::vector<std::string>{kNoServer});
+        EXPECT_EQ(g.app.Messages().Shown(), std::vector<std::string>{kNoServer});
         const std::vector<std::string> requests = server.Requests();
         ASSERT_EQ(requests.size(), 1u);
         EXPECT_EQ(Target(requests[0]), kGreeting);
@@ -235,19 +235,19 @@ TEST(ScoreServer, AFailedGreetingShowsTheMessageAndSendsNothing) {
         SCOPED_TRACE("placeholder server: the network is not even asked");
         test::HeadlessGame g;
         g.form.SubmitScore();
-        EXPECT_EQ(g.host.messages, std::vector<std::string>{kNoServer});
+        EXPECT_EQ(g.app.Messages().Shown(), std::vector<std::string>{kNoServer});
     }
     SCOPED_TRACE("nobody listening");
     SubmitGame g(DeadPort());
     g.form.SubmitScore();
-    EXPECT_EQ(g.host.messages, std::vector<std::string>{kNoServer});
+    EXPECT_EQ(g.app.Messages().Shown(), std::vector<std::string>{kNoServer});
 }
 
 TEST(ScoreServer, RequestsIdentifyTheClientAndASilentSubmissionIsHarmless) {
     TinyHttpServer server({{"OK|a|b|c|d|e"}, {"", 500}});
     SubmitGame g(server.Port());
     g.form.SubmitScore();
-    EXPECT_TRUE(g.host.messages.empty());  // the submission's own failure is silent
+    EXPECT_TRUE(g.app.Messages().Shown().empty());  // the submission's own failure is silent
     const std::vector<std::string> requests = server.Requests();
     ASSERT_EQ(requests.size(), 2u);
     for (const std::string& head : requests) {

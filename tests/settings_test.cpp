@@ -106,6 +106,57 @@ TEST(Settings, WhatIsWrittenIsReadBackAtTheNextStart) {
     EXPECT_EQ(g.Stored(), stored);
 }
 
+// A hand-edited file may hold any score: the table opens with it (a
+// negative score shows as 0) and the file keeps it as stored.
+TEST(Settings, StoredScoresOfAnySignAndSizeOpenTheTable) {
+    for (const std::string score : {"-1", "-2147483648", "2147483647", "1000000000", "-500"}) {
+        SCOPED_TRACE(score);
+        std::vector<std::string> values = {"false", "true", "true", "", ""};
+        for (int row = 0; row < 10; ++row) {
+            values.push_back("Hero5");
+            std::string text = row == 4 ? score : "100";
+            while (text.size() % 5 != 0) text += '%';  // stored texts are padded to five bytes
+            values.push_back(text);
+        }
+        const std::string stored = EncodedFile(values);
+        GameWithConfig g(&stored);
+        ASSERT_EQ(g.form.HighScores[4].Score, std::stoi(score));
+        g.form.SetScreen(gsHighScores);
+        g.app.RunUntil(g.host.NowMs() + 100);
+        EXPECT_EQ(g.form.FScreen, gsHighScores);
+        g.form.SetScreen(gsMainMenu);
+        std::string back = DecodeText(SplitCrLf(g.Stored())[14]);
+        while (!back.empty() && back.back() == '%') back.pop_back();
+        EXPECT_EQ(back, score);
+    }
+}
+
+// A settings file written by the game on 14 December 2026, kept as it was.
+// Any change to the codec's table or the file's layout would make every
+// player's stored file unreadable; this file would then read wrong.
+TEST(Settings, AFileStoredByAnEarlierVersionReadsAndWritesTheSame) {
+    const std::string stored = ReadFile(fs::path(FIXTURE_DIR) / "Config.cfg");
+    ASSERT_EQ(SplitCrLf(stored).size(), 25u);
+    GameWithConfig g(&stored);
+    EXPECT_FALSE(g.form.GameFullScreen.Checked);
+    EXPECT_FALSE(g.form.GameMusic.Checked);
+    EXPECT_TRUE(g.form.GameSound.Checked);
+    EXPECT_EQ(g.form.Edit1.Text, "\xEF\xF0\xE8\xE2\xE5\xF2 12");  // "привет 12"
+    EXPECT_EQ(g.form.Edit2.Text, "\xE8\xE2\xE0\xED");              // "иван"
+    const std::vector<TLocal_HighScores> rows = {
+        {"\xE8\xE2\xE0\xED", 2147483647},       {"\xEC\xE0\xF8\xE0 \xFF 1234", 98765},
+        {kTavik, 3000},                         {"\xE0\xE1\xE2\xE3\xE4\xE5\xE6\xE7\xE8\xE9", 2500},
+        {"0123456789", 2000},                   {kTavik, 1500},
+        {"\xFE\xB8", 1000},                     {kTavik, 500},
+        {"z", 0},                               {kTavik, -42},
+    };
+    for (size_t row = 0; row < rows.size(); ++row) {
+        EXPECT_EQ(g.form.HighScores[row].Name, rows[row].Name) << "row " << row + 1;
+        EXPECT_EQ(g.form.HighScores[row].Score, rows[row].Score) << "row " << row + 1;
+    }
+    EXPECT_EQ(g.Stored(), stored) << "the start's rewrite gives the same bytes";
+}
+
 TEST(Settings, SwitchesGoUnpaddedAndFreeTextsArePaddedToFiveBytes) {
     GameWithConfig g(nullptr);
     g.form.Edit1.Text = "";
@@ -219,7 +270,7 @@ TEST(Settings, AFileThatCannotBeReadKeepsTheDefaults) {
     // Nor can it be written over; the attempt leaves nothing behind.
     EXPECT_TRUE(fs::is_directory(g.folder.Path() / "Config.cfg"));
     EXPECT_FALSE(fs::exists(g.folder.Path() / "Config.cfg.tmp"));
-    EXPECT_TRUE(g.host.messages.empty());
+    EXPECT_TRUE(g.app.Messages().Shown().empty());
 }
 
 TEST(Settings, AFailedWriteKeepsTheStoredFile) {

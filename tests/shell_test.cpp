@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
 #include "game/sprites.h"
 #include "platform/data_file.h"
 #include "test_support.h"
@@ -147,7 +151,7 @@ TEST(CloseQuery, EachScreenAnswersTheCloseRequestItsOwnWay) {
         HeadlessGame g;
         g.form.FScreen = c.screen;
         g.form.FShareScreen->FCountdown = c.countdown;
-        g.Send(Event(HostEvent::Type::CloseRequest));
+        g.CloseClick();
         EXPECT_EQ(g.app.Terminated(), c.closes) << int(c.screen) << " countdown " << c.countdown;
         EXPECT_EQ(g.form.FScreen, c.after) << int(c.screen);
         if (c.screen == gsExitPromo && c.closes) {
@@ -163,13 +167,104 @@ TEST(CloseQuery, DuringPlayTheLeaveGameQuestionOpensAndTheClockStops) {
     g.form.SetScreen(gsGame);
     g.form.TimerLevel.SetEnabled(true);
     g.form.GamePause.Checked = true;
-    g.Send(Event(HostEvent::Type::CloseRequest));
+    g.CloseClick();
     EXPECT_FALSE(g.app.Terminated());
     EXPECT_FALSE(g.form.GamePause.Checked);
     EXPECT_TRUE(g.form.GameMainExit.Checked);
     EXPECT_FALSE(g.form.TimerLevel.Enabled());
     TSprite& root = g.form.SpriteEngine;
     EXPECT_NE(dynamic_cast<TMainExit*>(root.Child(root.ChildCount() - 1)), nullptr) << "the question over the scene";
+}
+
+// One click on the close button reaches the game as one request, however
+// the window system delivers it; a quit request on its own closes too.
+TEST(CloseQuery, OneClickIsOneRequest) {
+    {
+        HeadlessGame g;
+        g.form.SetScreen(gsGame);
+        g.CloseClick();
+        int panels = 0;
+        for (int i = 0; i < g.form.SpriteEngine.ChildCount(); ++i)
+            panels += dynamic_cast<TMainExit*>(g.form.SpriteEngine.Child(i)) != nullptr;
+        EXPECT_EQ(panels, 1) << "one leave-game panel";
+    }
+    {
+        HeadlessGame g;
+        g.form.SetScreen(gsMainMenu);
+        g.Send(Event(HostEvent::Type::Quit));
+        EXPECT_EQ(g.form.FScreen, gsExitConfirm);
+        g.Send(Event(HostEvent::Type::Quit));
+        EXPECT_TRUE(g.app.Terminated()) << "a second, separate request answers the question";
+    }
+}
+
+// The window's close button on the promo screen runs the shutdown sequence,
+// whose last step opens "play.url"; leaving from the quit question does not.
+TEST(CloseQuery, OnlyTheShutdownSequenceOpensThePlayLink) {
+    struct Case {
+        TGameScreen screen;
+        bool opens;
+    };
+    for (const Case c : {Case{gsExitPromo, true}, Case{gsExitConfirm, false}}) {
+        test::FakeDesktop desktop;
+        HeadlessGame g;
+        std::ofstream("play.url") << "[InternetShortcut]\r\nURL=http://localhost/\r\n";
+        g.form.FScreen = c.screen;
+        g.form.FShareScreen->FCountdown = 0;
+        g.CloseClick();
+        ASSERT_TRUE(g.app.Terminated());
+        const auto opened = desktop.Opened(1, c.opens ? 3000 : 300);
+        EXPECT_EQ(opened, c.opens ? std::vector<std::string>{"play.url"} : std::vector<std::string>{}) << int(c.screen);
+    }
+}
+
+// A shutdown signal ends the game from any screen at once: settings written,
+// audio closed, no question, no promo screen, no link.
+TEST(ShutdownSignal, EndsTheGameInOrderFromEveryScreen) {
+    struct Case {
+        const char* name;
+        std::function<void(TMainForm&)> reach;
+    };
+    const Case cases[] = {
+        {"splash", [](TMainForm&) {}},
+        {"quit question", [](TMainForm& f) { f.SetScreen(gsExitConfirm); }},
+        {"quit question, promo pending", [](TMainForm& f) {
+             f.SetScreen(gsExitConfirm);
+             f.FShareScreen->FCountdown = 50;
+         }},
+        {"play", [](TMainForm& f) { f.SetScreen(gsGame); }},
+        {"leave-game question", [](TMainForm& f) {
+             f.SetScreen(gsGame);
+             f.FormCloseQuery();
+         }},
+        {"advertisement", [](TMainForm& f) { f.FScreen = gsAdvert; }},
+        {"promo countdown", [](TMainForm& f) {
+             f.FScreen = gsExitPromo;
+             f.FShareScreen->FCountdown = 30;
+         }},
+        {"options, typing", [](TMainForm& f) {
+             f.SetScreen(gsOptions);
+             f.Edit1.Text = "\xE0\xE1";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::FakeDesktop desktop;
+        HeadlessGame g;
+        std::ofstream("play.url") << "[InternetShortcut]\r\nURL=http://localhost/\r\n";
+        c.reach(g.form);
+        std::filesystem::remove("Config.cfg");
+        g.Send(Event(HostEvent::Type::Terminate));
+        EXPECT_TRUE(g.app.Terminated());
+        EXPECT_TRUE(g.form.Closing);
+        EXPECT_EQ(g.form.FScreen, gsNone);
+        EXPECT_EQ(g.form.SpriteEngine.SpriteCount, 0) << "no promo screen, no question";
+        EXPECT_EQ(g.form.DXSound.Output(), nullptr);
+        EXPECT_FALSE(g.form.Timer1.Enabled());
+        EXPECT_FALSE(g.form.sharetimer.Enabled());
+        EXPECT_TRUE(std::filesystem::exists("Config.cfg"));
+        EXPECT_TRUE(desktop.Opened(1, 100).empty()) << "no link opened";
+    }
 }
 
 TEST(CloseQuery, QuittingWithoutPromoScreenClosesThroughTheShutdownSequence) {
@@ -293,8 +388,8 @@ TEST(DisplaySwitch, AModeThatCannotBeSetIsReportedAndTheWindowStays) {
     HeadlessGame g;
     g.host.failFullScreen = true;
     g.form.GameFullScreenClick();
-    ASSERT_EQ(g.host.messages.size(), 1u);
-    EXPECT_EQ(g.host.messages[0], "Display mode cannot be changed (800x600 16bit)");
+    ASSERT_EQ(g.app.Messages().Shown().size(), 1u);
+    EXPECT_EQ(g.app.Messages().Shown()[0], "Display mode cannot be changed (800x600 16bit)");
     EXPECT_FALSE(g.form.GameFullScreen.Checked);
     EXPECT_TRUE(g.form.DXDraw.Initialized());
     g.Run(60);

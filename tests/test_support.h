@@ -32,6 +32,23 @@ private:
     std::filesystem::path previous_;
 };
 
+// Stands in for the desktop's opener while it lives: an xdg-open first on
+// PATH that notes each target in a file instead of opening it.
+class FakeDesktop {
+public:
+    FakeDesktop();
+    ~FakeDesktop();
+    FakeDesktop(const FakeDesktop&) = delete;
+    FakeDesktop& operator=(const FakeDesktop&) = delete;
+    // The targets opened so far, once there are `count` of them or after
+    // `waitMs` (the opener runs in its own process).
+    std::vector<std::string> Opened(size_t count, int waitMs = 3000) const;
+
+private:
+    std::filesystem::path dir_;
+    std::string oldPath_;
+};
+
 // The real form on a headless host.
 struct HeadlessGame {
     GameFolder folder;
@@ -41,7 +58,15 @@ struct HeadlessGame {
 
     HeadlessGame() { form.Create(); }
     void Run(uint64_t ms) { app.RunUntil(host.NowMs() + ms); }
-    void Send(HostEvent e) { host.Post(e); app.Step(); }
+    // Delivers the event and whatever the host delivers with it.
+    void Send(HostEvent e) {
+        host.Post(e);
+        while (host.EventDue()) app.Step();
+    }
+    void CloseClick() {
+        host.PostCloseClick();
+        while (host.EventDue()) app.Step();
+    }
 };
 
 }  // namespace grostan::test

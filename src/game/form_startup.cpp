@@ -60,6 +60,7 @@ void TMainForm::Create() {
     DXTimer.OnTimer = [this](int lag) { DXTimerTimer(lag); };
     DXTimer.OnActivate = [this] { DXTimerActivate(); };
     DXTimer.OnDeactivate = [this] { DXTimerDeactivate(); };
+    DXDraw.Overlay = &Application.Messages();
     DXDraw.OnInitializing = [this] { DXDrawInitializing(); };
     DXDraw.OnInitialize = [this] {
         SpriteEngine.SurfaceReady = true;
@@ -166,6 +167,23 @@ bool TMainForm::FormCloseQuery() {
             SetScreen(gsExitConfirm);
             return false;
     }
+}
+
+void TMainForm::ShutdownOnSignal() {
+    if (Closing) return;
+    Closing = true;
+    for (TTimer* t : {&Timer1, &TimerLevel, &Timer2, &Timer3, &sharetimer, &WaitGraphicsTimer, &ReklamaTimer,
+                      &delaytime1, &TimerShowReklama})
+        t->SetEnabled(false);
+    DXTimer.Enabled = false;
+    DXTimer.OnTimer = nullptr;
+    FNextScreen = gsNone;
+    WriteConfig();
+    StopMusic();
+    DXSound.AttachOutput(nullptr);  // closes the audio device
+    SpriteEngine.Clear();
+    FScreen = gsNone;
+    Application.Terminate();
 }
 
 void TMainForm::ShutdownSequence() {

@@ -29,7 +29,14 @@ void TMainForm::StartNewGame() {
     SpawnChance = 2.0;
     ShotDamage = 1;
     ColonShown = false;
+    ClearIntroWaits();
     BuildScene1();
+}
+
+void TMainForm::ClearIntroWaits() {
+    IntroAwaitNumber = false;
+    IntroAwaitFight = false;
+    IntroAwaitStart = false;
 }
 
 double TMainForm::LevelCurve(int n, double Step, double Offset, double Scale) {
@@ -39,6 +46,9 @@ double TMainForm::LevelCurve(int n, double Step, double Offset, double Scale) {
 
 void TMainForm::NextLevel() {
     StopSound("all", 0);
+    // A burst of fire still running must not end the next intro early.
+    Timer1.SetEnabled(false);
+    ClearIntroWaits();
     LevelIntro = true;
     FLevel = FLevel + 1;
     switch (FLevel) {

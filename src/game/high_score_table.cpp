@@ -12,12 +12,14 @@ void TMainForm::ResetHighScores() {
     SetScreen(gsHighScores);
 }
 
-// Deliberate: the new result takes the place of the row it beats and that
-// row's entry is lost; nothing below it moves down.
+// The new result goes above the first row it reaches; that row and the ones
+// below move down one place and the last row falls off, so no other
+// player's result is lost.
 void TMainForm::InsertHighScore() {
     size_t pos = 9;
     for (size_t row = 9; row-- > 0;)
         if (HighScores[row].Score <= FScore) --pos;
+    for (size_t row = 9; row > pos; --row) HighScores[row] = HighScores[row - 1];
     HighScores[pos] = {FPlayerName, FScore};
 }
 

@@ -62,7 +62,9 @@ void TMainForm::HandleInput(const HostEvent& e) {
         case HostEvent::Type::MouseUp: DXDrawMouseUp(e.button, e.shift, e.x, e.y); break;
         case HostEvent::Type::KeyDown: FormKeyDown(e.key, e.shift); break;
         case HostEvent::Type::KeyPress: FormKeyPress(e.ch); break;
-        case HostEvent::Type::CloseRequest: Close(); break;
+        case HostEvent::Type::CloseRequest:
+        case HostEvent::Type::Quit: Close(); break;  // the application pairs a close click's two requests
+        case HostEvent::Type::Terminate: ShutdownOnSignal(); break;
         case HostEvent::Type::Resize: FormResize(); break;
         case HostEvent::Type::Activate:
         case HostEvent::Type::Deactivate: break;  // the frame timer raises these
@@ -260,8 +262,10 @@ void TMainForm::HighScoresClick() {
             return;
         }
     } else if (kClearYes.Contains(x, y)) {
-        ResetHighScores();
+        // The question closes before the table is rebuilt: rebuilding leaves
+        // and re-enters the screen, which must find no question open.
         GameClearHighScoreClick();
+        ResetHighScores();
     } else if (kClearNo.Contains(x, y)) {
         GameClearHighScoreClick();
     } else {

@@ -50,13 +50,15 @@ TFight::TFight(TSprite* parent) : TBegin(parent) {
 void TFight::MoveStep(int moveCount) {
     TBegin::MoveStep(moveCount);
     // Compares with the position rounded in the previous step, so for some
-    // frame counts the sign fires twice; each firing restarts Timer1 (deliberate).
+    // frame counts the sign fires twice; each firing restarts Timer1 from its
+    // full interval (deliberate).
     if (Image->PatternCount() == FLastFrame) {
         TMainForm& form = *MainForm;
         form.PlaySound("Fight");
         form.IntroAwaitStart = true;
-        form.Timer1.SetEnabled(true);
+        form.Timer1.SetEnabled(false);
         form.Timer1.SetInterval(800);
+        form.Timer1.SetEnabled(true);
     }
     FLastFrame = static_cast<uint8_t>(RoundHalfEven(AnimFrame));
 }

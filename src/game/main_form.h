@@ -150,6 +150,9 @@ public:
     void DXDrawInitialize();
     void DXDrawFinalize() {}
     void Close();  // asks the window to close: runs the close query
+    // A shutdown signal: settings written, audio closed, the program ends
+    // at once, with no question, no promo screen and no link opened.
+    void ShutdownOnSignal();
     void SetCaption(const char* cp1251);
     const std::string& Caption() const { return caption_; }
 
@@ -192,6 +195,7 @@ public:
     void Timer3Timer();
     void StartNewGame();
     void NextLevel();
+    void ClearIntroWaits();
     void GameFrame();
     void CreatePlayerSprites();  // gun and game crosshair when a level starts
     static double LevelCurve(int n, double Step, double Offset, double Scale);
@@ -203,7 +207,7 @@ public:
     void ShowFireMode();
 
     // ---- Bitmap text and counters (text_sprites.cpp).
-    static void SplitDigits(int N, std::vector<int>& Digits);  // most significant first; 0 gives [0]
+    static void SplitDigits(int N, std::vector<int>& Digits);  // most significant first; 0 and below give [0]
     void ShowTime();
     void ShowLives();
     void ShowHealth();
@@ -218,7 +222,7 @@ public:
     void GamegoEditClick();
     void GameClearHighScoreClick();
     void ResetHighScores();
-    void InsertHighScore();  // replaces a row, never pushes the rest down
+    void InsertHighScore();  // pushes the rows it passes down one place
     void CreateNamePanel();  // crosshair and name panel after the game-over delay
     void ReadConfig();
     void ReadConfigFrom(std::istream& in);

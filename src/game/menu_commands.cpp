@@ -59,7 +59,7 @@ void TMainForm::GameFullScreenClick() {
         DXDraw.Initialize();
     } catch (const DisplayModeError& e) {
         // Report it, then fall back to the window so the game keeps a surface to draw on.
-        HostWindow.ShowMessage(e.what());
+        Application.ShowMessage(e.what());
         GameFullScreen.Checked = false;
         DXDraw.FullScreen = false;
         HostWindow.SetPlacement(savedPlacement_);

@@ -29,7 +29,7 @@ void TMainForm::SubmitScore() {
 
     const std::string reply = get(std::string("version&prg=") + kProductCode);
     if (reply.compare(0, 2, "OK") != 0) {
-        HostWindow.ShowMessage("Can't connect to server!");
+        Application.ShowMessage("Can't connect to server!");
         return;
     }
 

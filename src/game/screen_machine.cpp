@@ -35,6 +35,7 @@ void TMainForm::LeaveScreen() {
             RestartMenuMusic = true;
             for (TTimer* t : {&TimerLevel, &Timer1, &Timer2, &Timer3}) t->SetEnabled(false);
             StopSound("all", 0);
+            ClearIntroWaits();
             break;
         case gsOptions:
             SpriteEngine.Clear();
@@ -43,6 +44,8 @@ void TMainForm::LeaveScreen() {
             break;
         case gsHighScores:
             SpriteEngine.Clear();
+            // A clear question left open would live on unseen and answer the next visit's clicks.
+            GameClearHighScore.Checked = false;
             WriteConfig();
             break;
         case gsExitConfirm:
@@ -112,6 +115,9 @@ void TMainForm::RunFrameHandler() {
 }
 
 void TMainForm::LevelEnd() {
+    // The level waits for the pause or the leave-game question to end: the
+    // next intro must never start under either of them.
+    if (GamePause.Checked || GameMainExit.Checked) return;
     if (LevelAdvertConfigured()) {
         // The between-levels credit decides whether an advertisement comes first.
         LevelEndWithAdvertising();

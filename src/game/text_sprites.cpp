@@ -69,6 +69,9 @@ Cifra_prefix::Cifra_prefix(TSprite* parent) : TImageSprite(parent) {
 Level::Level(TSprite* parent, double x, double y) : TImageSprite(parent) { Place(*this, "level", x, y); }
 
 void TMainForm::SplitDigits(int N, std::vector<int>& Digits) {
+    // There are digit pictures only: a negative number (a hand-edited
+    // settings file) shows as 0 rather than asking for a picture that does not exist.
+    N = std::max(N, 0);
     // 64-bit powers: counting the digits of a ten-digit score reaches 10^10.
     const auto power = [](double p) { return static_cast<int64_t>(std::nearbyint(p)); };
     int n = 1;

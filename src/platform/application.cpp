@@ -14,6 +14,18 @@ void TApplication::RunUntil(uint64_t ms) {
 
 void TApplication::Dispatch(const HostEvent& event) {
     if (observer_) observer_->OnInput(event);
+    // The window system follows a click on the close button with a quit
+    // request: one action, one close request. A quit on its own closes too.
+    const bool followsClose = lastWasClose_;
+    lastWasClose_ = event.type == HostEvent::Type::CloseRequest;
+    if (event.type == HostEvent::Type::Quit && followsClose) return;
+    if (messages_.HandleInput(event)) return;
+    if (event.type == HostEvent::Type::Quit) {
+        HostEvent close = event;
+        close.type = HostEvent::Type::CloseRequest;
+        if (form_) form_->HandleInput(close);
+        return;
+    }
     switch (event.type) {
         case HostEvent::Type::Activate:
             if (active_) return;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/message_dialog.h"
 #include "platform/timers.h"
 
 namespace grostan {
@@ -15,7 +16,7 @@ namespace grostan {
 class TFormEvents {
 public:
     virtual ~TFormEvents() = default;
-    virtual void HandleInput(const HostEvent& event) = 0;  // mouse, keys, close request, resize
+    virtual void HandleInput(const HostEvent& event) = 0;  // mouse, keys, close request, resize, terminate
 };
 
 // Sees every step of the loop that does something, before it runs: a
@@ -52,6 +53,10 @@ public:
 
     bool Active() const { return active_; }
 
+    // The information dialog (modal for input; the loop goes on meanwhile).
+    void ShowMessage(const std::string& cp1251) { messages_.Show(cp1251); }
+    const TMessageDialog& Messages() const { return messages_; }
+
 private:
     void Dispatch(const HostEvent& event);
     bool FireDueTimer(uint64_t now);
@@ -62,8 +67,10 @@ private:
     StepObserver* observer_ = nullptr;
     std::vector<TTimer*> timers_;
     TDXTimer dxTimer_;
+    TMessageDialog messages_;
     bool terminated_ = false;
     bool active_ = true;
+    bool lastWasClose_ = false;  // the last event delivered was a close request
 };
 
 }  // namespace grostan

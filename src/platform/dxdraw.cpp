@@ -1,5 +1,6 @@
 #include "platform/dxdraw.h"
 
+#include <algorithm>
 #include <string>
 
 namespace grostan {
@@ -15,6 +16,18 @@ void TDXDraw::Initialize() {
                                std::to_string(DisplayHeight) + " " + std::to_string(DisplayBitCount) + "bit)");
     initialized_ = true;
     if (OnInitialize) OnInitialize();
+}
+
+void TDXDraw::Flip() {
+    if (!Overlay || !Overlay->IsOpen()) {
+        host_.Present(surface_);
+        return;
+    }
+    if (composed_.Width() != surface_.Width()) composed_ = Surface(surface_.Width(), surface_.Height());
+    std::copy_n(surface_.Pixels(), static_cast<size_t>(surface_.Width()) * surface_.Height(), composed_.Pixels());
+    composed_.SetDrawing(surface_.Drawing());
+    Overlay->DrawOver(composed_, host_);
+    host_.Present(composed_);
 }
 
 void TDXDraw::Finalize() {

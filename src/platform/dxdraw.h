@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "platform/host.h"
+#include "platform/message_dialog.h"
 #include "platform/surface.h"
 
 namespace grostan {
@@ -32,11 +33,14 @@ public:
     bool CanDraw() const { return initialized_ && !switching_; }
 
     Surface& GetSurface() { return surface_; }
-    void Flip() { host_.Present(surface_); }
+    // Presents the frame, with the information dialog over it while one is open.
+    void Flip();
+    const TMessageDialog* Overlay = nullptr;
 
 private:
     Host& host_;
     Surface surface_;
+    Surface composed_{0, 0};  // the frame with the dialog on top; the game's surface stays as drawn
     bool initialized_ = false;
     bool switching_ = false;
 };

@@ -32,7 +32,6 @@ public:
                   int pointSize, uint32_t color) override {
         inner_.DrawText(surface, x, y, cp1251, fontName, pointSize, color);
     }
-    void ShowMessage(const std::string& cp1251) override { inner_.ShowMessage(cp1251); }
     void ShowFatalError(const std::string& utf8) override { inner_.ShowFatalError(utf8); }
     void HoldOffScreenSaver(bool hold) override { inner_.HoldOffScreenSaver(hold); }
     std::unique_ptr<AudioOutput> OpenAudio(Mixer& mixer) override { return inner_.OpenAudio(mixer); }

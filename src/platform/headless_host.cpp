@@ -13,6 +13,20 @@ void HeadlessHost::Post(const HostEvent& event, uint64_t atMs) {
     queue_.insert(at, Scheduled{atMs, event});
 }
 
+void HeadlessHost::PostCloseClick(uint64_t atMs) {
+    HostEvent close;
+    close.type = HostEvent::Type::CloseRequest;
+    Post(close, atMs);
+    HostEvent quit;
+    quit.type = HostEvent::Type::Quit;
+    Post(quit, atMs);
+}
+
+void HeadlessHost::SetBorderless(bool value) {
+    wantBorderless = value;
+    if (!fullScreen) borderless = value;
+}
+
 bool HeadlessHost::PollEvent(HostEvent& event) {
     if (queue_.empty() || queue_.front().at > now_) return false;
     event = queue_.front().event;
@@ -57,6 +71,7 @@ bool HeadlessHost::InitializeDisplay(bool full) {
     ++displayInits;
     if (failFullScreen && full) return false;
     fullScreen = full;
+    if (!full) borderless = wantBorderless;
     displayUp = true;
     return true;
 }

@@ -18,6 +18,12 @@ public:
     // Input is delivered once the clock reaches its time.
     void Post(const HostEvent& event, uint64_t atMs);
     void Post(const HostEvent& event) { Post(event, now_); }
+    // A click on the window's close button, delivered as SDL delivers it: a
+    // close request followed by a quit request.
+    void PostCloseClick(uint64_t atMs);
+    void PostCloseClick() { PostCloseClick(now_); }
+    // An event is waiting to be delivered now.
+    bool EventDue() const { return !queue_.empty() && queue_.front().at <= now_; }
 
     bool PollEvent(HostEvent& event) override;
     void WaitEvent(uint64_t timeoutMs) override;
@@ -27,7 +33,9 @@ public:
     void SetCaption(const std::string& cp1251) override { caption = cp1251; }
     TWindowState WindowState() const override { return placement.state; }
     void SetWindowState(TWindowState state) override { placement.state = state; }
-    void SetBorderless(bool value) override { borderless = value; }
+    // As on SDL, a full-screen window keeps its border setting for later:
+    // the border shows again when the window leaves full screen.
+    void SetBorderless(bool value) override;
     WindowPlacement Placement() const override { return placement; }
     void SetPlacement(const WindowPlacement& p) override { placement = p; }
     void SetArrowCursor(bool arrow) override { arrowCursor = arrow; }
@@ -35,7 +43,10 @@ public:
 
     bool InitializeDisplay(bool fullScreen) override;
     void FinalizeDisplay() override { displayUp = false; }
-    void Present(const Surface&) override { ++presented; }
+    void Present(const Surface& surface) override {
+        ++presented;
+        lastPresented = &surface;
+    }
 
     // Text metrics that tests can compute: 0.6 of the size per character,
     // 1.2 of the size high. Drawing fills the text's box with its colour.
@@ -43,14 +54,14 @@ public:
     void DrawText(Surface& surface, int x, int y, const std::string& cp1251, const std::string& fontName,
                   int pointSize, uint32_t color) override;
 
-    void ShowMessage(const std::string& cp1251) override { messages.push_back(cp1251); }
     void ShowFatalError(const std::string& utf8) override { messages.push_back(utf8); }
     void HoldOffScreenSaver(bool hold) override { screenSaverHeldOff = hold; }
     std::unique_ptr<AudioOutput> OpenAudio(Mixer&) override { return nullptr; }
 
     // What the game did, for tests to read.
     std::string caption;
-    bool borderless = false;
+    bool borderless = false;  // what the window shows now
+    bool wantBorderless = false;
     bool arrowCursor = true;
     bool displayUp = false;
     bool fullScreen = false;
@@ -59,7 +70,8 @@ public:
     int displayInits = 0;
     int presented = 0;
     WindowPlacement placement;
-    std::vector<std::string> messages;
+    std::vector<std::string> messages;  // fatal errors
+    const Surface* lastPresented = nullptr;  // the picture of the last frame shown
     // The pointer follows the mouse events delivered; tests may also move it.
     int pointerX = 0, pointerY = 0;
     bool pointerKnown = true;

@@ -36,13 +36,18 @@ struct WindowPlacement {
 };
 
 struct HostEvent {
+    // CloseRequest: the window's close button, system menu or Alt+F4.
+    // Quit: the application is asked to quit; the window system sends one
+    // right after the close button's request, as part of the same click.
+    // Terminate: a signal (logout, kill, Ctrl+C, hang-up) ends the program now.
     enum class Type : uint8_t {
-        MouseMove, MouseDown, MouseUp, KeyDown, KeyPress, CloseRequest, Activate, Deactivate, Resize
+        MouseMove, MouseDown, MouseUp, KeyDown, KeyPress, CloseRequest, Activate, Deactivate, Resize, Quit, Terminate
     };
     Type type = Type::MouseMove;
     TMouseButton button = TMouseButton::mbLeft;
     int x = 0, y = 0;          // surface pixels
-    uint16_t key = 0;          // virtual-key code (Esc 27, Enter 13, Backspace 8, P 80, ...)
+    uint16_t key = 0;          // virtual-key code (Esc 27, Enter 13, Backspace 8, P 80, ...); letters
+                               // and digits name the physical key whatever the keyboard layout
     unsigned char ch = 0;      // typed character, Windows-1251
     TShiftState shift;
 };
@@ -81,9 +86,8 @@ public:
     virtual void DrawText(Surface& surface, int x, int y, const std::string& cp1251, const std::string& fontName,
                           int pointSize, uint32_t color) = 0;
 
-    // Dialogs.
-    virtual void ShowMessage(const std::string& cp1251) = 0;              // information dialog, OK button
-    virtual void ShowFatalError(const std::string& utf8) = 0;             // start-up failure
+    // A failure that stops the program (the game's own messages are drawn in its window).
+    virtual void ShowFatalError(const std::string& utf8) = 0;
 
     // The desktop's screensaver and display sleep: held off while true. Hosts
     // without a desktop have nothing to hold.

@@ -28,6 +28,7 @@ constexpr EventName kEventNames[]{
     {Type::MouseMove, "move"},   {Type::MouseDown, "down"},       {Type::MouseUp, "up"},
     {Type::KeyDown, "key"},      {Type::KeyPress, "char"},        {Type::CloseRequest, "close"},
     {Type::Activate, "activate"}, {Type::Deactivate, "deactivate"}, {Type::Resize, "resize"},
+    {Type::Quit, "quit"},         {Type::Terminate, "terminate"},
 };
 
 const char* EventWord(Type type) {
@@ -355,7 +356,7 @@ private:
             e.ch = static_cast<unsigned char>(Number(words_[3], 255));
         }
         if (e.type == Type::CloseRequest || e.type == Type::Activate || e.type == Type::Deactivate ||
-            e.type == Type::Resize)
+            e.type == Type::Resize || e.type == Type::Quit || e.type == Type::Terminate)
             Expect(3);
     }
 

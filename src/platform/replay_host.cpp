@@ -55,7 +55,9 @@ void ReplayHost::OnFrame() {
 void ReplayHost::DrainViewerInput() {
     HostEvent e;
     while (inner_.PollEvent(e))
-        if (e.type == HostEvent::Type::CloseRequest) stoppedByViewer_ = true;
+        if (e.type == HostEvent::Type::CloseRequest || e.type == HostEvent::Type::Quit ||
+            e.type == HostEvent::Type::Terminate)
+            stoppedByViewer_ = true;
 }
 
 uint64_t ReplayHost::RealDue(const RecordedStep& s) const { return realStartMs_ + (s.at - startMs_); }

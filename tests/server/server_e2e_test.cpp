@@ -85,7 +85,7 @@ TEST_F(TwoServers, TheGamesSubmissionShowsOnThePageTheGameLinksTo) {
     g.form.Edit1.Text = kTown;
     g.form.FScore = 4321;
     g.form.SubmitScore();
-    EXPECT_TRUE(g.host.messages.empty()) << g.host.messages.front();
+    EXPECT_TRUE(g.app.Messages().Shown().empty()) << g.app.Messages().Shown().front();
     EXPECT_EQ(Rows(), 1);
 
     const std::string url = OnlineScoreTableUrl();
@@ -137,7 +137,7 @@ TEST_F(TwoServers, ANameEnteredAfterTheGameIsSentAndTheViewButtonOpensItsRow) {
     if (!form.GameSendResult.Checked) form.GameSendResultClick();  // "send result" marked
     form.FormKeyDown(13, {});
     ASSERT_EQ(form.FScreen, gsHighScores);
-    EXPECT_TRUE(g.host.messages.empty());
+    EXPECT_TRUE(g.app.Messages().Shown().empty());
     EXPECT_EQ(Rows(), 1);
 
     g.Run(100);

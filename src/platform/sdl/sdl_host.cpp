@@ -14,7 +14,9 @@
 
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_present.h"
+#include "platform/signals.h"
 #include "platform/text.h"
+#include "platform/virtual_keys.h"
 #include "platform/window_icon.h"
 
 namespace grostan {
@@ -22,25 +24,6 @@ namespace grostan {
 namespace {
 
 constexpr const char* kWindowClass = "grostan";
-
-// Windows virtual-key codes for the keys the game reads.
-uint16_t VirtualKey(SDL_Keycode k) {
-    if (k >= SDLK_a && k <= SDLK_z) return static_cast<uint16_t>('A' + (k - SDLK_a));
-    if (k >= SDLK_0 && k <= SDLK_9) return static_cast<uint16_t>('0' + (k - SDLK_0));
-    switch (k) {
-        case SDLK_ESCAPE: return 27;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER: return 13;
-        case SDLK_BACKSPACE: return 8;
-        case SDLK_SPACE: return 32;
-        case SDLK_TAB: return 9;
-        case SDLK_LEFT: return 37;
-        case SDLK_UP: return 38;
-        case SDLK_RIGHT: return 39;
-        case SDLK_DOWN: return 40;
-        default: return 0;
-    }
-}
 
 TShiftState Shift(uint16_t mod, uint32_t buttons) {
     TShiftState s;
@@ -56,6 +39,10 @@ TShiftState Shift(uint16_t mod, uint32_t buttons) {
 class SdlHost : public Host {
 public:
     SdlHost() {
+        // Shutdown signals are ours: SDL would turn them into quit requests,
+        // which the game may refuse.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        InstallSignals();
         // The desktop entry's StartupWMClass names this class, so the taskbar
         // shows the game's icon for its window. A class set by the user stays.
         setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
@@ -66,7 +53,10 @@ public:
         // SDL holds the screensaver off for the whole run; the game holds it
         // off only while a level runs (HoldOffScreenSaver).
         SDL_EnableScreenSaver();
-        window_ = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 800, 600, SDL_WINDOW_SHOWN);
+        // Resizable so that window managers offer the maximize button (the game
+        // answers it with full screen); any size shows the picture letterboxed.
+        window_ = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 800, 600,
+                                   SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
         if (!window_) throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
         SetIcon();
         renderer_ = CreateWindowRenderer(window_);
@@ -74,6 +64,7 @@ public:
         SDL_RenderSetLogicalSize(renderer_, 800, 600);  // letterboxing; mouse positions map back to surface pixels
         presenter_ = std::make_unique<FramePresenter>(renderer_);
         SDL_StartTextInput();
+        normal_ = LivePlacement();
     }
 
     ~SdlHost() override {
@@ -86,6 +77,13 @@ public:
     }
 
     bool PollEvent(HostEvent& out) override {
+        if (TakeReportRequest()) ReportWindow();
+        if (ShutdownSignalled() && !terminateSent_) {
+            terminateSent_ = true;
+            out = HostEvent{};
+            out.type = HostEvent::Type::Terminate;
+            return true;
+        }
         if (!pending_.empty()) {
             out = pending_.front();
             pending_.erase(pending_.begin());
@@ -101,7 +99,8 @@ public:
 
     void WaitEvent(uint64_t timeoutMs) override {
         if (timeoutMs == 0) return;
-        SDL_WaitEventTimeout(nullptr, static_cast<int>(timeoutMs));
+        // Short waits: a shutdown signal raises only a flag, seen after the wait.
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<uint64_t>(timeoutMs, 100)));
     }
 
     uint64_t NowMs() const override { return SDL_GetTicks64(); }
@@ -125,14 +124,18 @@ public:
             SDL_RestoreWindow(window_);
     }
 
+    // SDL ignores the border of a full-screen window, so the wish is kept and
+    // applied again when the window comes back from full screen.
     void SetBorderless(bool borderless) override {
+        borderless_ = borderless;
         if (!fullScreen_) SDL_SetWindowBordered(window_, borderless ? SDL_FALSE : SDL_TRUE);
     }
 
+    // As the original platform reports it: the state, and the position and
+    // size the window has when it is neither maximized nor full screen.
     WindowPlacement Placement() const override {
-        WindowPlacement p;
-        SDL_GetWindowPosition(window_, &p.x, &p.y);
-        SDL_GetWindowSize(window_, &p.width, &p.height);
+        WindowPlacement p = normal_;
+        if (WindowState() == TWindowState::wsNormal && !fullScreen_) p = LivePlacement();
         p.state = WindowState();
         return p;
     }
@@ -168,7 +171,10 @@ public:
         // Full screen keeps the desktop's mode and scales the 800 x 600 picture into it.
         if (SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return false;
         fullScreen_ = fullScreen;
-        if (!fullScreen && havePlacement_) ApplyPlacement();
+        if (!fullScreen) {
+            SDL_SetWindowBordered(window_, borderless_ ? SDL_FALSE : SDL_TRUE);
+            if (havePlacement_) ApplyPlacement();
+        }
         presenter_->Invalidate();
         return true;
     }
@@ -197,11 +203,6 @@ public:
         if (!argb) return;
         BlendOnto(surface, *argb, x, y, ink);
         SDL_FreeSurface(argb);
-    }
-
-    void ShowMessage(const std::string& cp1251) override {
-        const std::string title = Cp1251ToUtf8("\xC3\xF0\xEE\xF1\xF2\xE0\xED");
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), Cp1251ToUtf8(cp1251).c_str(), window_);
     }
 
     void ShowFatalError(const std::string& utf8) override {
@@ -254,6 +255,31 @@ private:
         }
     }
 
+    // The window as SDL itself sees it, one line on standard error.
+    void ReportWindow() const {
+        const uint32_t f = SDL_GetWindowFlags(window_);
+        const WindowPlacement p = LivePlacement();
+        std::fprintf(stderr, "window: fullscreen=%d bordered=%d resizable=%d maximized=%d minimized=%d size=%dx%d at=%d,%d\n",
+                     (f & SDL_WINDOW_FULLSCREEN) != 0, (f & SDL_WINDOW_BORDERLESS) == 0,
+                     (f & SDL_WINDOW_RESIZABLE) != 0, (f & SDL_WINDOW_MAXIMIZED) != 0,
+                     (f & SDL_WINDOW_MINIMIZED) != 0, p.width, p.height, p.x, p.y);
+        std::fflush(stderr);
+    }
+
+    WindowPlacement LivePlacement() const {
+        WindowPlacement p;
+        SDL_GetWindowPosition(window_, &p.x, &p.y);
+        SDL_GetWindowSize(window_, &p.width, &p.height);
+        return p;
+    }
+
+    // Remembers where the window stands while it is a plain window.
+    void NoteNormalPlacement() {
+        const uint32_t f = SDL_GetWindowFlags(window_);
+        if (!fullScreen_ && (f & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED | SDL_WINDOW_FULLSCREEN)) == 0)
+            normal_ = LivePlacement();
+    }
+
     void ApplyPlacement() {
         SDL_SetWindowSize(window_, placement_.width, placement_.height);
         SDL_SetWindowPosition(window_, placement_.x, placement_.y);
@@ -263,7 +289,7 @@ private:
         out = HostEvent{};
         switch (e.type) {
             case SDL_QUIT:
-                out.type = HostEvent::Type::CloseRequest;
+                out.type = HostEvent::Type::Quit;
                 return true;
             case SDL_MOUSEMOTION:
                 out.type = HostEvent::Type::MouseMove;
@@ -290,7 +316,7 @@ private:
             }
             case SDL_KEYDOWN:
                 out.type = HostEvent::Type::KeyDown;
-                out.key = VirtualKey(e.key.keysym.sym);
+                out.key = VirtualKeyFromUsage(static_cast<uint32_t>(e.key.keysym.scancode));  // SDL scancodes are HID usages
                 out.shift = Shift(e.key.keysym.mod, SDL_GetMouseState(nullptr, nullptr));
                 return out.key != 0;
             case SDL_TEXTINPUT: {
@@ -316,8 +342,12 @@ private:
                     case SDL_WINDOWEVENT_MINIMIZED:
                         out.type = HostEvent::Type::Deactivate;
                         return true;
+                    case SDL_WINDOWEVENT_MOVED:
+                        NoteNormalPlacement();
+                        return false;
                     case SDL_WINDOWEVENT_MAXIMIZED:
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        NoteNormalPlacement();
                         out.type = HostEvent::Type::Resize;
                         return true;
                     case SDL_WINDOWEVENT_CLOSE:
@@ -346,6 +376,9 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<FramePresenter> presenter_;
     bool fullScreen_ = false;
+    bool borderless_ = false;
+    bool terminateSent_ = false;
+    WindowPlacement normal_;
     bool havePlacement_ = false;
     WindowPlacement placement_;
     std::vector<HostEvent> pending_;

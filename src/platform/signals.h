@@ -1,0 +1,16 @@
+#pragma once
+// Signals the game answers. Logout, `kill`, Ctrl+C in a terminal and a lost
+// terminal ask the program to end; SIGUSR1 asks the window to report its
+// state on standard error (a diagnostic that window tests rely on). The
+// handlers only raise flags; the message loop acts on them on its own thread.
+
+namespace grostan {
+
+// SIGTERM, SIGINT and SIGHUP end the game from now on; SIGUSR1 asks for a report.
+void InstallSignals();
+// A shutdown signal has arrived since the program started.
+bool ShutdownSignalled();
+// A report was asked for since the last call.
+bool TakeReportRequest();
+
+}  // namespace grostan

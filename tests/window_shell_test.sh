@@ -1,0 +1,156 @@
+#!/usr/bin/env bash
+# The shell's window behaviour on the real program under Xvfb:
+#  - one click on the close button asks the quit question instead of quitting;
+#  - SIGTERM, SIGINT and SIGHUP end the game at once with status 0 and a
+#    freshly written Config.cfg, from the splash, the pause and the question;
+#  - the window is resizable (window managers then offer maximize);
+#  - Alt+Enter to full screen and back leaves a window with its border;
+#  - the P key pauses and resumes a game in the real window.
+# Xvfb has no window manager, so the window's state is read from what SDL
+# itself reports: SIGUSR1 makes the game print it on standard error.
+set -euo pipefail
+game_dir=$1
+close_click=$2
+work=$(mktemp -d)
+xvfb_pid=""
+game_pid=""
+cleanup() {
+    [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "window shell test: $*" >&2
+    [ -f "$work/game/game.log" ] && grep -E "KEY|BUTTON|window:" "$work/game/game.log" | tail -${FAILTAIL:-5} >&2
+    exit 1
+}
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(cat "$work/display")"
+
+wid=""
+# Starts the game from a fresh copy of the game folder and finds its window.
+start_game() {
+    rm -rf "$work/game"
+    mkdir "$work/game"
+    cp -r "$game_dir/Data" "$game_dir/Music" "$game_dir/grostan" "$work/game/"
+    (cd "$work/game" && SDL_EVENT_LOGGING=${EVLOG:-0} SDL_AUDIODRIVER=dummy exec ./grostan >"$work/game/game.log" 2>&1) &
+    game_pid=$!
+    wid=""
+    for _ in $(seq 100); do
+        for w in $(xdotool search --pid "$game_pid" 2>/dev/null || true); do
+            [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "Гростан" ] && wid=$w
+        done
+        [ -n "$wid" ] && break
+        kill -0 "$game_pid" 2>/dev/null || fail "the game exited: $(cat "$work/game/game.log")"
+        sleep 0.1
+    done
+    [ -n "$wid" ] || fail "no window titled Гростан appeared"
+    sleep 0.5  # start-up has written Config.cfg
+    # Keys go to the window under the pointer.
+    xdotool mousemove --window "$wid" 400 300
+}
+
+# The window as SDL reports it, e.g. "fullscreen=0 bordered=1 ...".
+window_state() {
+    local before
+    before=$(grep -c '^window:' "$work/game/game.log" || true)
+    kill -USR1 "$game_pid"
+    for _ in $(seq 50); do
+        [ "$(grep -c '^window:' "$work/game/game.log" || true)" -gt "$before" ] && break
+        sleep 0.05
+    done
+    grep '^window:' "$work/game/game.log" | tail -1
+}
+
+expect_state() {
+    local state
+    state=$(window_state)
+    for want in "$@"; do
+        [[ " $state " == *" $want "* ]] || fail "$step: window reports '$state', expected $want"
+    done
+}
+
+caption() { xdotool getwindowname "$wid"; }
+
+# Sends a signal and expects the game gone within 2 s, status 0, Config.cfg written.
+expect_orderly_end() {
+    local signal=$1
+    rm -f "$work/game/Config.cfg"
+    kill "-$signal" "$game_pid"
+    local gone=""
+    for _ in $(seq 20); do
+        kill -0 "$game_pid" 2>/dev/null || { gone=1; break; }
+        sleep 0.1
+    done
+    [ -n "$gone" ] || fail "$step: still running 2 s after SIG$signal"
+    local status=0
+    wait "$game_pid" || status=$?
+    game_pid=""
+    [ "$status" -eq 0 ] || fail "$step: exit status $status after SIG$signal"
+    [ -s "$work/game/Config.cfg" ] || fail "$step: Config.cfg not written on SIG$signal"
+}
+
+# Signals on the splash screen, which refuses every close request.
+for signal in TERM HUP; do
+    step="SIG$signal on the splash"
+    start_game
+    expect_orderly_end "$signal"
+done
+
+# One long session.
+start_game
+
+step="resizable window"
+hints=$(xprop -id "$wid" WM_NORMAL_HINTS)
+[[ "$hints" != *"maximum size"* ]] || fail "$step: the window has a fixed size: $hints"
+expect_state resizable=1 bordered=1 fullscreen=0
+
+step="close button on the splash"
+"$close_click" "$wid"
+sleep 0.5
+kill -0 "$game_pid" 2>/dev/null || fail "$step: the game quit"
+
+step="close button on the main menu"
+sleep 10  # the splash gives way to the main menu after 10 s
+"$close_click" "$wid"
+sleep 0.7
+kill -0 "$game_pid" 2>/dev/null || fail "$step: one click quit without the question"
+xdotool key Escape  # no: back to the menu
+sleep 0.3
+kill -0 "$game_pid" 2>/dev/null || fail "$step: the game quit on Esc"
+
+step="start a game"
+xdotool mousemove --window "$wid" 400 57 click 1
+sleep 5  # the level intro
+[ "$(caption)" = "Гростан" ] || fail "$step: caption is '$(caption)'"
+
+step="P pauses and resumes"
+xdotool key p
+sleep 0.3
+[ "$(caption)" = "Гростан [ПАУЗА]" ] || fail "$step: the game did not pause (caption '$(caption)')"
+xdotool key p
+sleep 0.3
+[ "$(caption)" = "Гростан" ] || fail "$step: the game did not resume (caption '$(caption)')"
+
+step="Alt+Enter to full screen"
+xdotool key alt+Return
+sleep 0.5
+expect_state fullscreen=1 bordered=0
+step="Alt+Enter back to the window"
+xdotool key alt+Return
+sleep 0.5
+expect_state fullscreen=0 bordered=1 size=800x600
+
+step="SIGINT under the leave-game question"
+xdotool mousemove --window "$wid" 400 300 key Escape
+sleep 0.3
+[ "$(caption)" = "Гростан [ПАУЗА]" ] || fail "$step: no question (caption '$(caption)')"
+expect_orderly_end INT
+
+echo "window shell test: close button, signals, resizable window, border after full screen, pause key"
