@@ -19,7 +19,6 @@
 #include "game/main_form.h"
 #include "platform/game_folders.h"
 #include "platform/graphic_file.h"
-#include "platform/headless_host.h"
 #include "platform/image_list.h"
 #include "platform/sprite_engine.h"
 
@@ -146,27 +145,12 @@ double FloorMs() {
     return MedianMs([&] { floor.Run(); }, 301);
 }
 
-// The child: the real game on a headless host, from the first line of main()
-// to its first presented frame; prints the monotonic time of that frame.
-int StartupProbe() {
-    try {
-        HeadlessHost host;
-        TApplication app(host);
-        TMainForm form(app, host);
-        form.Create();
-        while (host.presented == 0 && !app.Terminated()) app.Step();
-        std::printf("%.3f\n", bench::MonotonicMs());
-        return 0;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "startup probe: %s\n", e.what());
-        return 1;
-    }
-}
-
-// Spawn to the first presented frame, as the child saw it.
-double StartupOnce(const std::string& self) {
-    const bench::ChildRun run = bench::RunChild(self, {"--startup-probe", DataFile("")});
-    return run.ok ? std::strtod(run.out.c_str(), nullptr) - run.startMs : -1;
+// The game itself on its headless host, from the spawn to the exit after its
+// first presented frame; what it writes goes to the scratch folder.
+double StartupOnce(const std::string& game) {
+    const std::string user = (std::filesystem::current_path() / "user").string();
+    const bench::ChildRun run = bench::RunChild(game, {"--headless", "--bot", "1", "--frames", "1", "--user-dir", user});
+    return run.ok ? run.elapsedMs : -1;
 }
 
 // The game itself started with --version: what starting any process of it costs.
@@ -246,7 +230,6 @@ private:
 int main(int argc, char** argv) {
     // Children get the data folder after their option and work in the scratch folder they inherit.
     if (argc > 2) SetDataFolder(argv[2]);
-    if (argc > 2 && std::strcmp(argv[1], "--startup-probe") == 0) return StartupProbe();
     if (argc > 2 && std::strcmp(argv[1], "--rss-probe") == 0) return RssProbe();
     const std::filesystem::path dataFolder = std::filesystem::current_path();
     const ScratchUserFolder scratch(dataFolder);
@@ -259,9 +242,10 @@ int main(int argc, char** argv) {
     std::printf("engine frame: move, sweep, fill, draw of 100 sprites over a tiled background: %.3f ms\n", frameMs);
     std::printf("floor: fill, full-screen copy, full-screen colour-keyed layer: %.3f ms\n", floorMs);
 
-    const double startupMs = bench::MedianOf(5, StartupOnce, self);
-    if (startupMs < 0) std::printf("start-up: the game's collections are not in this folder (run from build/game)\n");
-    const double spawnMs = bench::MedianOf(5, SpawnOnce, (dataFolder / "grostan").string());
+    const std::string game = (dataFolder / "grostan").string();
+    const double startupMs = bench::MedianOf(5, StartupOnce, game);
+    if (startupMs < 0) std::printf("start-up: no game and collections in this folder (run from build/game)\n");
+    const double spawnMs = bench::MedianOf(5, SpawnOnce, game);
     if (spawnMs < 0) std::printf("spawn: no game program beside the collections (run from build/game)\n");
     const double mix = MeasureMixCpuFraction();
     bench::BusyLevel level;

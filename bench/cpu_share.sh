@@ -7,37 +7,10 @@
 set -euo pipefail
 game_dir=$(cd "${1:?usage: cpu_share.sh GAME_DIR [SECONDS]}" && pwd)
 seconds=${2:-5}
-work=$(mktemp -d)
-xvfb_pid=""
-game_pid=""
-cleanup() {
-    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
 fail() { echo "cpu share: $*" >&2; exit 1; }
-
-# A private display and a copy of the game folder, as the window test does.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$work/display")"
-cp -r "$game_dir/Data" "$game_dir/Music" "$game_dir/grostan" "$work/"
-(cd "$work" && SDL_AUDIODRIVER=dummy exec ./grostan >"$work/game.log" 2>&1) &
-game_pid=$!
-
-wid=""
-for _ in $(seq 100); do
-    for w in $(xdotool search --pid "$game_pid" 2>/dev/null || true); do
-        [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "Гростан" ] && wid=$w
-    done
-    [ -n "$wid" ] && break
-    kill -0 "$game_pid" 2>/dev/null || fail "the game exited: $(cat "$work/game.log")"
-    sleep 0.1
-done
-[ -n "$wid" ] || fail "no game window"
+# shellcheck source=../tests/xvfb_game.sh
+source "$(dirname "$0")/../tests/xvfb_game.sh"
+start_game_in_xvfb "$game_dir"
 
 hz=$(getconf CLK_TCK)
 # utime + stime in clock ticks of a process or one of its threads.

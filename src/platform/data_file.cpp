@@ -142,9 +142,14 @@ CollectionIndex::CollectionIndex(const std::string& file, std::span<const uint8_
 
 void CollectionIndex::Fail(const std::string& what) const { throw DataFileError(file_ + ": " + what); }
 
-ByteReader CollectionIndex::Entry(uint32_t i) const {
-    return ByteReader(file_, bytes_.data() + kCollectionHeaderSize + uint64_t{i} * kCollectionEntrySize,
-                      kCollectionEntrySize);
+CollectionIndex::Entry CollectionIndex::Next(uint32_t i, const char* noun) {
+    ByteReader r(file_, bytes_.data() + kCollectionHeaderSize + uint64_t{i} * kCollectionEntrySize,
+                 kCollectionEntrySize);
+    const uint64_t dataOffset = r.U64();
+    const uint32_t nameOffset = r.U32();
+    const uint32_t nameLength = r.U16();
+    if (nameLength == 0 || nameLength > 255) r.Fail(std::string("bad ") + noun + " name length");
+    return {dataOffset, Name(nameOffset, nameLength), r};
 }
 
 std::string_view CollectionIndex::Name(uint32_t nameOffset, uint32_t nameLength) {

@@ -144,17 +144,25 @@ uint32_t CheckCollectionFrame(const std::string& file, std::span<const uint8_t> 
 class CollectionIndex {
 public:
     CollectionIndex(const std::string& file, std::span<const uint8_t> bytes, uint32_t count);
-    // Entry i's fixed fields (kCollectionEntrySize bytes), for the caller to decode.
-    ByteReader Entry(uint32_t i) const;
-    // The next entry's name and data, checked against the layout; `dataSize`
-    // is what the caller's fields say the data holds.
-    std::string_view Name(uint32_t nameOffset, uint32_t nameLength);
+
+    // The part every entry shares: where its data starts and its name (1..255
+    // bytes, where the layout puts it; `noun` names the kind of item in errors).
+    // `fields` reads on with the item's own fields.
+    struct Entry {
+        uint64_t dataOffset;
+        std::string_view name;
+        ByteReader fields;
+    };
+    Entry Next(uint32_t i, const char* noun);
+    // The entry's data, checked against the layout; `dataSize` is what the
+    // caller's fields say the data holds.
     const uint8_t* Data(uint64_t dataOffset, uint64_t dataSize, const std::string& item);
     // After the last entry: nothing may follow its data.
     void Finish() const;
 
 private:
     [[noreturn]] void Fail(const std::string& what) const;
+    std::string_view Name(uint32_t nameOffset, uint32_t nameLength);
 
     const std::string& file_;
     std::span<const uint8_t> bytes_;
@@ -164,6 +172,22 @@ private:
     uint64_t nextData_ = 0;  // 0 until the first data block is placed
     uint64_t firstData_ = 0;
 };
+
+// Reads every entry of a collection in place: `read(item, entry, index)`
+// fills one item from its entry's fields and asks `index` for its data.
+template <class T, class Read>
+std::vector<T> ReadCollection(const std::string& file, std::span<const uint8_t> bytes, const char (&magic)[9],
+                              const char* noun, Read&& read) {
+    const uint32_t count = CheckCollectionFrame(file, bytes, magic);
+    CollectionIndex index(file, bytes, count);  // the index fits in the file: `count` is safe to reserve
+    std::vector<T> items(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        CollectionIndex::Entry entry = index.Next(i, noun);
+        read(items[i], entry, index);
+    }
+    index.Finish();
+    return items;
+}
 
 // Writer side of the same layout: the caller gives each item's fixed fields,
 // name and data; Finish returns the sealed file.

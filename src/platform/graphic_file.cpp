@@ -7,7 +7,6 @@ namespace grostan {
 namespace {
 constexpr char kMagic[9] = "GRDXG\x1a\x00\x02";
 constexpr uint32_t kMaxSide = 8192;
-constexpr uint32_t kMaxName = 255;
 
 GraphicItem Copy(const GraphicView& v) {
     GraphicItem it;
@@ -33,33 +32,24 @@ std::vector<GraphicItem> Copies(const std::vector<GraphicView>& views) {
 }  // namespace
 
 std::vector<GraphicView> ViewGraphicFile(const std::string& name, std::span<const uint8_t> bytes) {
-    const uint32_t count = CheckCollectionFrame(name, bytes, kMagic);
-    CollectionIndex index(name, bytes, count);  // the index fits in the file: `count` is safe to reserve
-    std::vector<GraphicView> views(count);
-    for (uint32_t i = 0; i < count; ++i) {
-        GraphicView& v = views[i];
-        ByteReader r = index.Entry(i);
-        const uint64_t pixelsAt = r.U64();
-        const uint32_t nameAt = r.U32();
-        const uint32_t nameLen = r.U16();
-        if (nameLen == 0 || nameLen > kMaxName) r.Fail("bad picture name length");
+    return ReadCollection<GraphicView>(name, bytes, kMagic, "picture", [](GraphicView& v, CollectionIndex::Entry& e,
+                                                                          CollectionIndex& index) {
+        ByteReader& r = e.fields;
+        v.name = e.name;
         v.transparentColor = r.U16();
         const uint32_t w = r.U16(), h = r.U16();
         v.patternWidth = r.I32();
         v.patternHeight = r.I32();
         v.skipWidth = r.I32();
         v.skipHeight = r.I32();
-        v.name = index.Name(nameAt, nameLen);
         const std::string shown(v.name);
         if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) r.Fail("bad size of picture '" + shown + "'");
         if (v.patternWidth < 0 || v.patternHeight < 0 || v.skipWidth < 0 || v.skipHeight < 0 ||
             v.patternWidth > static_cast<int>(w) || v.patternHeight > static_cast<int>(h))
             r.Fail("bad pattern grid of picture '" + shown + "'");
-        const uint8_t* pixels = index.Data(pixelsAt, uint64_t{2} * w * h, shown);
+        const uint8_t* pixels = index.Data(e.dataOffset, uint64_t{2} * w * h, shown);
         v.picture = {static_cast<int>(w), static_cast<int>(h), reinterpret_cast<const uint16_t*>(pixels)};
-    }
-    index.Finish();
-    return views;
+    });
 }
 
 MappedGraphics MapGraphicFile(const std::string& path) {

@@ -10,16 +10,10 @@ constexpr uint32_t kMaxFrames = 44100u * 600u;  // ten minutes is more than any 
 
 // Every item's settings, its name copied and its samples left in `bytes`.
 std::vector<WaveItem> ViewWaveFile(const std::string& name, std::span<const uint8_t> bytes) {
-    const uint32_t count = CheckCollectionFrame(name, bytes, kMagic);
-    CollectionIndex index(name, bytes, count);  // the index fits in the file: `count` is safe to reserve
-    std::vector<WaveItem> items(count);
-    for (uint32_t i = 0; i < count; ++i) {
-        WaveItem& it = items[i];
-        ByteReader r = index.Entry(i);
-        const uint64_t samplesAt = r.U64();
-        const uint32_t nameAt = r.U32();
-        const uint32_t nameLen = r.U16();
-        if (nameLen == 0 || nameLen > 255) r.Fail("bad sound name length");
+    return ReadCollection<WaveItem>(name, bytes, kMagic, "sound", [](WaveItem& it, CollectionIndex::Entry& e,
+                                                                     CollectionIndex& index) {
+        ByteReader& r = e.fields;
+        it.name = std::string(e.name);
         it.channels = r.U8();
         it.looping = r.U8() != 0;
         it.sampleRate = static_cast<int>(r.U32());
@@ -29,17 +23,14 @@ std::vector<WaveItem> ViewWaveFile(const std::string& name, std::span<const uint
         it.maxCopies = static_cast<int>(r.U16());
         r.U16();  // reserved
         const uint32_t frames = r.U32();
-        it.name = std::string(index.Name(nameAt, nameLen));
         if (it.channels < 1 || it.channels > 2 || it.sampleRate < 1000 || it.sampleRate > 192000 ||
             it.frequency < 0 || it.frequency > 192000 || it.pan < -100 || it.pan > 100 || it.volume < 0 ||
             it.volume > 100 || it.maxCopies < 1 || frames > kMaxFrames)
             r.Fail("bad settings of sound '" + it.name + "'");
         const size_t values = static_cast<size_t>(frames) * static_cast<size_t>(it.channels);
-        const uint8_t* samples = index.Data(samplesAt, uint64_t{2} * values, it.name);
+        const uint8_t* samples = index.Data(e.dataOffset, uint64_t{2} * values, it.name);
         it.mapped = {reinterpret_cast<const int16_t*>(samples), values};
-    }
-    index.Finish();
-    return items;
+    });
 }
 
 std::vector<WaveItem> Copies(std::vector<WaveItem> items) {
