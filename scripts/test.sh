@@ -7,3 +7,6 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j"$(nproc)"
 cd build
 ctest --output-on-failure -j"$(nproc)"
+cd ..
+# The unit tests and the fuzz corpora again, under ASan and UBSan.
+bash scripts/sanitized_tests.sh

@@ -108,6 +108,8 @@ private:
 bool KindConfigured(int32_t seconds) { return seconds > 0 || seconds == -1; }
 
 bool LooksLikeJpeg(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return false;  // a pipe or device would block or never end
     std::ifstream in(path, std::ios::binary);
     unsigned char head[2] = {0, 0};
     return in.read(reinterpret_cast<char*>(head), 2) && head[0] == 0xFF && head[1] == 0xD8;
@@ -334,15 +336,7 @@ void TMainForm::AdvertFrame() {
         return;
     }
 
-    const TVomarkParams& p = FAdParams;
-    surface.Fill(0);
-    surface.CopyBlock(FAdBackground, 0, 0);
-    // 64-bit and saturated: centre and border come from the settings file as they stand.
-    surface.FillRect({SaturateToInt(int64_t{FAdLeft} - p.BorderWidth), SaturateToInt(int64_t{FAdTop} - p.BorderWidth),
-                      SaturateToInt(int64_t{p.AreaCenterX} + FAdPicture.width / 2 + p.BorderWidth),
-                      SaturateToInt(int64_t{p.AreaCenterY} + FAdPicture.height / 2 + p.BorderWidth)},
-                     FAdBorderColor);
-    surface.CopyBlock(FAdPicture, FAdLeft, FAdTop);
+    DrawAdvertPicture(surface);
 
     if (AdShowTicks != AdShowSeconds()) return;
     ReklamaTimer.SetEnabled(false);
@@ -360,6 +354,29 @@ void TMainForm::AdvertFrame() {
             FNextScreen = gsNone;
             break;
     }
+}
+
+void TMainForm::DrawAdvertPicture(Surface& surface) const {
+    const TVomarkParams& p = FAdParams;
+    surface.Fill(0);
+    surface.CopyBlock(FAdBackground, 0, 0);
+    // 64-bit and saturated: centre and border come from the settings file as they stand.
+    surface.FillRect({SaturateToInt(int64_t{FAdLeft} - p.BorderWidth), SaturateToInt(int64_t{FAdTop} - p.BorderWidth),
+                      SaturateToInt(int64_t{p.AreaCenterX} + FAdPicture.width / 2 + p.BorderWidth),
+                      SaturateToInt(int64_t{p.AreaCenterY} + FAdPicture.height / 2 + p.BorderWidth)},
+                     FAdBorderColor);
+    surface.CopyBlock(FAdPicture, FAdLeft, FAdTop);
+}
+
+void TMainForm::FitAdPicture(const TPicture& picture) {
+    const TVomarkParams& p = FAdParams;
+    // Fitted into the area with its proportions kept, never enlarged.
+    const double W = picture.Width(), H = picture.Height();
+    const double s = std::max(0.0, std::min({p.AreaWidth / W, p.AreaHeight / H, 1.0}));
+    const double w = W * s, h = H * s;
+    FAdLeft = RoundHalfEven(p.AreaCenterX - w / 2);
+    FAdTop = RoundHalfEven(p.AreaCenterY - h / 2);
+    FAdPicture = picture.StretchedTo(RoundHalfEven(w), RoundHalfEven(h));
 }
 
 bool TMainForm::PrepareAdPicture() {
@@ -385,13 +402,7 @@ bool TMainForm::PrepareAdPicture() {
     }
     if (!background) return false;
 
-    // Fitted into the area with its proportions kept, never enlarged.
-    const double W = picture.Width(), H = picture.Height();
-    const double s = std::max(0.0, std::min({p.AreaWidth / W, p.AreaHeight / H, 1.0}));
-    const double w = W * s, h = H * s;
-    FAdLeft = RoundHalfEven(p.AreaCenterX - w / 2);
-    FAdTop = RoundHalfEven(p.AreaCenterY - h / 2);
-    FAdPicture = picture.StretchedTo(RoundHalfEven(w), RoundHalfEven(h));
+    FitAdPicture(picture);
     FAdBackground = std::move(*background);
 
     AdPictureReady = true;

@@ -23,6 +23,7 @@
 #include "platform/application.h"
 #include "platform/dxdraw.h"
 #include "platform/image_list.h"
+#include "platform/picture.h"
 #include "platform/random.h"
 #include "platform/sprite_engine.h"
 #include "platform/timers.h"
@@ -261,6 +262,8 @@ public:
     int32_t AdShowSeconds() const;  // the showing time of FAdKind
     const std::string& AdZone() const;
     const std::string& AdImpression() const;
+    void FitAdPicture(const TPicture& picture);  // FAdPicture, FAdLeft, FAdTop from the area settings
+    void DrawAdvertPicture(Surface& surface) const;  // background, frame and picture
     bool PrepareAdPicture();  // false: a picture could not be read, the advertisement is skipped
     void SkipAdvert();        // no picture: go on as if the advertisement had ended
     void SplashAdvertisingStep();

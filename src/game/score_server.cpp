@@ -10,25 +10,6 @@
 
 namespace grostan {
 
-namespace {
-
-// The fifth "|"-separated field of the server's greeting, taken only when a
-// "|" follows it; a round that finds no "|" leaves the token empty.
-std::string GreetingToken(std::string reply) {
-    std::string token;
-    for (int round = 0; round < 5; ++round) {
-        const size_t bar = reply.find('|');
-        if (bar == std::string::npos) {
-            token.clear();
-            continue;
-        }
-        token = reply.substr(0, bar);
-        reply.erase(0, bar + 1);
-    }
-    return token;
-}
-
-}  // namespace
 
 void TMainForm::SubmitScore() {
     const OnlineSettings online = Offline ? OnlineSettings{} : ReadOnlineSettings();

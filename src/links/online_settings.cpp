@@ -83,6 +83,22 @@ std::string HttpUrl(std::string_view host, std::string_view path) {
     return url;
 }
 
+// The fifth "|"-separated field of the server's greeting, taken only when a
+// "|" follows it; a round that finds no "|" leaves the token empty.
+std::string GreetingToken(std::string reply) {
+    std::string token;
+    for (int round = 0; round < 5; ++round) {
+        const size_t bar = reply.find('|');
+        if (bar == std::string::npos) {
+            token.clear();
+            continue;
+        }
+        token = reply.substr(0, bar);
+        reply.erase(0, bar + 1);
+    }
+    return token;
+}
+
 std::string OnlineScoreTableUrl() {
     const std::string site = ReadOnlineSettings().site;
     if (IsPlaceholderHost(site)) return {};

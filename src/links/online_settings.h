@@ -41,6 +41,10 @@ bool IsPlaceholderHost(std::string_view host);
 // "http://" + host + path.
 std::string HttpUrl(std::string_view host, std::string_view path);
 
+// The fifth "|"-separated field of the score server's greeting, taken only
+// when a "|" follows it; a round that finds no "|" leaves the token empty.
+std::string GreetingToken(std::string reply);
+
 // The web site's page with the online score table; empty while the site is
 // a placeholder.
 std::string OnlineScoreTableUrl();
