@@ -213,7 +213,9 @@ TEST(CloseQuery, OnlyTheShutdownSequenceOpensThePlayLink) {
         g.form.FShareScreen->FCountdown = 0;
         g.CloseClick();
         ASSERT_TRUE(g.app.Terminated());
-        const auto opened = desktop.Opened(1, c.opens ? 3000 : 300);
+        // The opener is a child process: a loaded or sanitized run may take
+        // seconds to start it, and a link that does come returns at once.
+        const auto opened = desktop.Opened(1, c.opens ? 30000 : 300);
         EXPECT_EQ(opened, c.opens ? std::vector<std::string>{"play.url"} : std::vector<std::string>{}) << int(c.screen);
     }
 }
