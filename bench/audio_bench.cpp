@@ -12,8 +12,8 @@
 #include "../tests/tiny_xm.h"
 #include "bench.h"
 #include "libs/FMOD.h"
-#include "platform/game_folders.h"
-#include "platform/mixer.h"
+#include "platform/system/game_folders.h"
+#include "platform/audio/mixer.h"
 
 using grostan::Mixer;
 using grostan::WaveItem;

@@ -24,7 +24,7 @@ MixFigures MeasureBusyMix(uint64_t gameMs);
 // could not run.
 double MeasureHeadlessFramesPerSecond(uint32_t frames);
 
-#include "platform/surface.h"
+#include "platform/pixels/surface.h"
 
 namespace grostan::bench {
 

@@ -17,10 +17,10 @@
 #include "busy_level.h"
 #include "processes.h"
 #include "game/main_form.h"
-#include "platform/game_folders.h"
-#include "platform/graphic_file.h"
-#include "platform/image_list.h"
-#include "platform/sprite_engine.h"
+#include "platform/system/game_folders.h"
+#include "platform/formats/graphic_file.h"
+#include "platform/dx/image_list.h"
+#include "platform/dx/sprite_engine.h"
 
 
 namespace {

@@ -1,9 +1,9 @@
 #include "busy_level.h"
 
-#include "game/asset_names.h"
+#include "assets/asset_names.h"
 #include "game/bonuses.h"
 #include "game/enemies.h"
-#include "game/layout.h"
+#include "assets/layout.h"
 #include "game/shooting.h"
 
 namespace grostan::bench {

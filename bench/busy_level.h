@@ -5,7 +5,7 @@
 // HUD. Each frame is one tick of the real frame loop.
 
 #include "game/main_form.h"
-#include "platform/headless_host.h"
+#include "platform/headless/headless_host.h"
 
 namespace grostan::bench {
 

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "bench.h"
-#include "game/game_session.h"
+#include "run/game_session.h"
 
 double MeasureHeadlessFramesPerSecond(uint32_t frames) {
     grostan::SessionOptions options;

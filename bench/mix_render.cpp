@@ -12,13 +12,13 @@
 
 #include "bench.h"
 #include "game/main_form.h"
-#include "game/asset_names.h"
+#include "assets/asset_names.h"
 #include "game/enemies.h"
 #include "game/sprites.h"
-#include "platform/game_folders.h"
-#include "platform/headless_host.h"
-#include "platform/loudness.h"
-#include "platform/mixer.h"
+#include "platform/system/game_folders.h"
+#include "platform/headless/headless_host.h"
+#include "platform/audio/loudness.h"
+#include "platform/audio/mixer.h"
 
 namespace {
 

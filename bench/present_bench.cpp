@@ -8,7 +8,7 @@
 
 #include "bench.h"
 #include "processes.h"
-#include "platform/host.h"
+#include "platform/host/host.h"
 #include "platform/sdl/sdl_host.h"
 
 namespace grostan::bench {

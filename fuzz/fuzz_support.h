@@ -7,7 +7,7 @@
 #include <string>
 
 #include "game/main_form.h"
-#include "platform/headless_host.h"
+#include "platform/headless/headless_host.h"
 
 namespace grostan::fuzz {
 

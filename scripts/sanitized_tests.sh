@@ -22,11 +22,9 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O
 cmake --build build-asan -j"$(nproc)" --target grostan-tests fuzz-targets
 
 source scripts/sanitizer_options.sh
-# All tests share one process here. The play-link check passes under ctest
-# (one process a test) but sees no link opened after the others have run in
-# this process: state one of them leaves behind, still to be found.
-build-asan/tests/grostan-tests --gtest_brief=1 \
-  --gtest_filter=-CloseQuery.OnlyTheShutdownSequenceOpensThePlayLink "$@"
+# All tests share one process here, in a new order each run: state that one
+# test leaves behind for another shows up as a failure.
+build-asan/tests/grostan-tests --gtest_brief=1 --gtest_shuffle "$@"
 
 # The short sanitized replay of the corpora and the hostile inputs.
 for replayer in build-asan/fuzz/fuzz-*; do

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "game/layout.h"
+#include "assets/layout.h"
 #include "libs/Vomark.h"
 #include "test_support.h"
 

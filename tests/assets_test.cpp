@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <set>
 
-#include "game/asset_names.h"
-#include "platform/data_file.h"
-#include "platform/graphic_file.h"
-#include "platform/wave_file.h"
+#include "assets/asset_names.h"
+#include "platform/formats/data_file.h"
+#include "platform/formats/graphic_file.h"
+#include "platform/formats/wave_file.h"
 
 namespace grostan {
 namespace {

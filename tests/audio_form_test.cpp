@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <set>
 
-#include "game/asset_names.h"
+#include "assets/asset_names.h"
 #include "game/sprites.h"
-#include "platform/mixer.h"
+#include "platform/audio/mixer.h"
 #include "test_support.h"
 #include "tiny_xm.h"
 

@@ -8,8 +8,8 @@
 #include <functional>
 #include <vector>
 
-#include "platform/loudness.h"
-#include "platform/peak_limiter.h"
+#include "platform/audio/loudness.h"
+#include "platform/audio/peak_limiter.h"
 
 namespace grostan {
 namespace {

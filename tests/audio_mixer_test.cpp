@@ -11,10 +11,10 @@
 #include <memory>
 #include <thread>
 
-#include "platform/data_file.h"
-#include "platform/mixer.h"
-#include "platform/wave_file.h"
-#include "platform/wave_list.h"
+#include "platform/formats/data_file.h"
+#include "platform/audio/mixer.h"
+#include "platform/formats/wave_file.h"
+#include "platform/dx/wave_list.h"
 
 namespace grostan {
 namespace {

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "libs/FMOD.h"
-#include "platform/mixer.h"
+#include "platform/audio/mixer.h"
 #include "tiny_xm.h"
 
 namespace grostan {

@@ -10,10 +10,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/data_file.h"
-#include "platform/image_list.h"
-#include "platform/mixer.h"
-#include "platform/wave_list.h"
+#include "platform/formats/data_file.h"
+#include "platform/dx/image_list.h"
+#include "platform/audio/mixer.h"
+#include "platform/dx/wave_list.h"
 #include "test_support.h"
 
 namespace grostan {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/command_line.h"
+#include "run/command_line.h"
 
 namespace grostan {
 namespace {

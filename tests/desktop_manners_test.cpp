@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "platform/window_icon.h"
+#include "assets/window_icon.h"
 #include "test_support.h"
 
 namespace grostan {

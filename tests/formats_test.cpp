@@ -9,9 +9,9 @@
 #include <cstring>
 #include <functional>
 
-#include "platform/data_file.h"
-#include "platform/graphic_file.h"
-#include "platform/wave_file.h"
+#include "platform/formats/data_file.h"
+#include "platform/formats/graphic_file.h"
+#include "platform/formats/wave_file.h"
 
 namespace grostan {
 namespace {

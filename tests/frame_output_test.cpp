@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/frame_output.h"
+#include "platform/pixels/frame_output.h"
 
 namespace grostan {
 namespace {

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/game_folders.h"
-#include "platform/instance_lock.h"
+#include "platform/system/game_folders.h"
+#include "platform/system/instance_lock.h"
 
 namespace grostan {
 namespace {

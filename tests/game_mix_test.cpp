@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "../bench/bench.h"
-#include "platform/game_folders.h"
+#include "platform/system/game_folders.h"
 #include "test_support.h"
 
 namespace grostan {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "game/asset_names.h"
+#include "assets/asset_names.h"
 #include "game/main_form.h"
 #include "game/sprites.h"
 #include "test_support.h"

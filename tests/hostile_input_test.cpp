@@ -15,12 +15,12 @@
 #include "codec/codec.h"
 #include "libs/Vomark.h"
 #include "links/online_settings.h"
-#include "platform/confined_file.h"
-#include "platform/image_list.h"
-#include "platform/picture.h"
-#include "platform/rounding.h"
-#include "platform/surface.h"
-#include "platform/wave_file.h"
+#include "platform/system/confined_file.h"
+#include "platform/dx/image_list.h"
+#include "platform/formats/picture.h"
+#include "platform/pixels/rounding.h"
+#include "platform/pixels/surface.h"
+#include "platform/formats/wave_file.h"
 #include "promo/Share.h"
 #include "test_support.h"
 
@@ -227,7 +227,7 @@ TEST(HostilePromo, ButtonsAndCountdownAtTheIntLimitsDrawNothingOutside) {
     g.host.pointerKnown = true;
     g.host.pointerX = INT_MAX;
     g.host.pointerY = INT_MAX;
-    b.CheckHover();
+    b.CheckHover(g.form);
     EXPECT_TRUE(b.FHover) << "inside a rectangle that reaches the limit";
     screen.FCountdown = 30;
     screen.FCountdownX = INT_MAX;

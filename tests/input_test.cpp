@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/highlights.h"
-#include "platform/mixer.h"
+#include "platform/audio/mixer.h"
 #include "test_support.h"
 
 namespace grostan {

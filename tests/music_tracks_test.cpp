@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "game/asset_names.h"
-#include "game/sound_levels.h"
-#include "platform/loudness.h"
+#include "assets/asset_names.h"
+#include "assets/sound_levels.h"
+#include "platform/audio/loudness.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "platform/picture.h"
+#include "platform/formats/picture.h"
 
 namespace grostan {
 namespace {

@@ -1,6 +1,6 @@
 // The gun, its flash and recoil, the game crosshair and the fire-mode sign.
 
-#include "game/layout.h"
+#include "assets/layout.h"
 #include "game/player.h"
 #include "gameplay_fixture.h"
 

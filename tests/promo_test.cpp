@@ -9,7 +9,7 @@
 #include <fstream>
 #include <functional>
 
-#include "platform/game_folders.h"
+#include "platform/system/game_folders.h"
 #include "promo/Share.h"
 #include "test_support.h"
 

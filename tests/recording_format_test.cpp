@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/recording.h"
+#include "platform/recording/recording.h"
 
 namespace grostan {
 namespace {

@@ -16,10 +16,10 @@
 #include <sstream>
 
 #include "codec/codec.h"
-#include "game/game_digest.h"
-#include "game/game_session.h"
-#include "platform/recording_host.h"
-#include "platform/replay_host.h"
+#include "run/game_digest.h"
+#include "run/game_session.h"
+#include "platform/recording/recording_host.h"
+#include "platform/recording/replay_host.h"
 #include "test_support.h"
 
 namespace grostan {

@@ -17,7 +17,7 @@
 #include <thread>
 
 #include "codec/codec.h"
-#include "platform/http.h"
+#include "platform/system/http.h"
 #include "links/online_settings.h"
 #include "test_support.h"
 

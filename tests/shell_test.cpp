@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "game/sprites.h"
-#include "platform/data_file.h"
+#include "platform/formats/data_file.h"
 #include "test_support.h"
 
 namespace grostan {
@@ -203,19 +203,22 @@ TEST(CloseQuery, OneClickIsOneRequest) {
 TEST(CloseQuery, OnlyTheShutdownSequenceOpensThePlayLink) {
     struct Case {
         TGameScreen screen;
+        bool offline;  // a recorded, replayed or bot game leaves the desktop alone
         bool opens;
     };
-    for (const Case c : {Case{gsExitPromo, true}, Case{gsExitConfirm, false}}) {
+    for (const Case c : {Case{gsExitPromo, false, true}, Case{gsExitConfirm, false, false},
+                         Case{gsExitPromo, true, false}}) {
         test::FakeDesktop desktop;
         HeadlessGame g;
+        g.form.Offline = c.offline;
         std::ofstream("play.url") << "[InternetShortcut]\r\nURL=http://localhost/\r\n";
         g.form.FScreen = c.screen;
         g.form.FShareScreen->FCountdown = 0;
         g.CloseClick();
         ASSERT_TRUE(g.app.Terminated());
-        // The opener is a child process: a loaded or sanitized run may take
-        // seconds to start it, and a link that does come returns at once.
-        const auto opened = desktop.Opened(1, c.opens ? 30000 : 300);
+        // The opener is a child process: a loaded machine may take a moment
+        // to start it, and a link that does come returns at once.
+        const auto opened = desktop.Opened(1, c.opens ? 5000 : 300);
         EXPECT_EQ(opened, c.opens ? std::vector<std::string>{"play.url"} : std::vector<std::string>{}) << int(c.screen);
     }
 }

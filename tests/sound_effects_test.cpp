@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "game/sound_levels.h"
-#include "platform/loudness.h"
-#include "platform/wave_file.h"
+#include "assets/sound_levels.h"
+#include "platform/audio/loudness.h"
+#include "platform/formats/wave_file.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/image_list.h"
-#include "platform/sprite_engine.h"
+#include "platform/dx/image_list.h"
+#include "platform/dx/sprite_engine.h"
 #include "test_support.h"
 
 namespace grostan {

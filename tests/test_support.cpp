@@ -11,7 +11,7 @@
 
 #include <jpeglib.h>
 
-#include "game/asset_names.h"
+#include "assets/asset_names.h"
 
 namespace grostan::test {
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "game/main_form.h"
-#include "platform/graphic_file.h"
-#include "platform/headless_host.h"
-#include "platform/wave_file.h"
+#include "platform/formats/graphic_file.h"
+#include "platform/headless/headless_host.h"
+#include "platform/formats/wave_file.h"
 
 namespace grostan::test {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/asset_names.h"
+#include "assets/asset_names.h"
 #include "game/sprites.h"
 #include "game/text_sprites.h"
 #include "test_support.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/virtual_keys.h"
+#include "platform/host/virtual_keys.h"
 
 namespace grostan {
 namespace {

@@ -1,9 +1,9 @@
 // The image collection (Data/Graphic.dxg): parsed, then every picture's
 // first and last pattern drawn.
 #include "fuzz_support.h"
-#include "platform/data_file.h"
-#include "platform/graphic_file.h"
-#include "platform/image_list.h"
+#include "platform/formats/data_file.h"
+#include "platform/formats/graphic_file.h"
+#include "platform/dx/image_list.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace grostan;

@@ -4,7 +4,7 @@
 
 #include "fuzz_support.h"
 #include "libs/FMOD.h"
-#include "platform/mixer.h"
+#include "platform/audio/mixer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace grostan;

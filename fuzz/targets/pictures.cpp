@@ -1,7 +1,7 @@
 // Picture files (bitmap and JPEG, as the promo screen and the advertisement
 // load them): decoded, stretched and drawn.
 #include "fuzz_support.h"
-#include "platform/picture.h"
+#include "platform/formats/picture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace grostan;

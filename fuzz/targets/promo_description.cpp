@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "fuzz_support.h"
-#include "platform/canvas.h"
+#include "platform/forms/canvas.h"
 #include "promo/Share.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     host.texts.clear();
     for (const int at : {0, 400, 799}) {
         host.pointerX = host.pointerY = at;
-        screen.UpdateHover();
+        screen.UpdateHover(form);
         TCanvas canvas(form.DXDraw.GetSurface(), host);
         canvas.Font.Size = screen.FFontSize;
         screen.DrawScreen(canvas);

@@ -2,9 +2,9 @@
 #include <memory>
 
 #include "fuzz_support.h"
-#include "platform/mixer.h"
-#include "platform/data_file.h"
-#include "platform/wave_file.h"
+#include "platform/audio/mixer.h"
+#include "platform/formats/data_file.h"
+#include "platform/formats/wave_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace grostan;

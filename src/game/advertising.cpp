@@ -10,14 +10,14 @@
 #include <system_error>
 #include <vector>
 
-#include "game/layout.h"
+#include "assets/layout.h"
 #include "game/main_form.h"
 #include "libs/Vomark.h"
-#include "platform/picture.h"
-#include "platform/confined_file.h"
-#include "platform/rounding.h"
-#include "platform/settings_line.h"
-#include "platform/text.h"
+#include "platform/formats/picture.h"
+#include "platform/system/confined_file.h"
+#include "platform/pixels/rounding.h"
+#include "platform/formats/settings_line.h"
+#include "platform/text/text.h"
 
 namespace grostan {
 namespace {

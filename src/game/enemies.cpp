@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/asset_names.h"
+#include "assets/asset_names.h"
 #include "game/levels.h"
 #include "game/main_form.h"
 

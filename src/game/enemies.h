@@ -8,7 +8,7 @@
 #include <string>
 
 #include "game/sprites.h"
-#include "platform/sprite_engine.h"
+#include "platform/dx/sprite_engine.h"
 
 namespace grostan {
 

@@ -1,7 +1,7 @@
 // The form's side of the exit promo screen.
 
 #include "game/main_form.h"
-#include "platform/canvas.h"
+#include "platform/forms/canvas.h"
 
 namespace grostan {
 
@@ -22,7 +22,7 @@ void TMainForm::ExitPromoFrame() {
     canvas.Font.Color = FShareScreen->FTextColor;
     canvas.Font.Name = "Verdana";
     canvas.Font.Size = FShareScreen->FFontSize;
-    FShareScreen->UpdateHover();
+    FShareScreen->UpdateHover(*this);
     FShareScreen->DrawScreen(canvas);
 }
 

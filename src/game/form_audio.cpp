@@ -1,9 +1,9 @@
 // Sound effects and music.
 
-#include "game/asset_names.h"
+#include "assets/asset_names.h"
 #include "game/main_form.h"
 #include "game/sprites.h"
-#include "platform/game_folders.h"
+#include "platform/system/game_folders.h"
 
 namespace grostan {
 

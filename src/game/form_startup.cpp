@@ -3,7 +3,7 @@
 #include "game/main_form.h"
 #include "game/sprites.h"
 #include "links/GoToLink.h"
-#include "platform/game_folders.h"
+#include "platform/system/game_folders.h"
 
 namespace grostan {
 
@@ -198,7 +198,7 @@ void TMainForm::ShutdownSequence() {
     DXDraw.Finalize();
     SpriteEngine.Clear();
     FScreen = gsNone;
-    OpenPlayUrl();
+    if (!Offline) OpenPlayUrl();
 }
 
 }  // namespace grostan

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/asset_names.h"
+#include "assets/asset_names.h"
 #include "game/enemies.h"
-#include "game/layout.h"
+#include "assets/layout.h"
 #include "game/levels.h"
 #include "game/main_form.h"
 #include "game/player.h"

@@ -2,7 +2,7 @@
 // local table of the ten best results.
 
 #include "game/highlights.h"
-#include "game/layout.h"
+#include "assets/layout.h"
 #include "game/main_form.h"
 
 namespace grostan {

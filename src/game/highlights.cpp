@@ -2,7 +2,7 @@
 
 #include "game/highlights.h"
 
-#include "game/layout.h"
+#include "assets/layout.h"
 #include "game/main_form.h"
 
 namespace grostan {

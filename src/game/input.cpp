@@ -5,9 +5,8 @@
 #include <span>
 
 #include "game/highlights.h"
-#include "game/layout.h"
+#include "assets/layout.h"
 #include "game/main_form.h"
-#include "links/GoToLink.h"
 #include "links/online_settings.h"
 
 namespace grostan {
@@ -142,7 +141,7 @@ void TMainForm::DXDrawMouseDown(TMouseButton button, TShiftState, int x, int y) 
             if (left) ExitConfirmClick();
             break;
         case gsExitPromo:
-            if (left) FShareScreen->ClickHovered();
+            if (left) FShareScreen->ClickHovered(*this);
             break;
         case gsGameOver:
             if ((left && FScore > HighScores[9].Score) || FScore >= DefaultHighScores[9].Score) {
@@ -171,7 +170,7 @@ void TMainForm::MainMenuClick() {
     else if (kMenuHighScores.Contains(x, y))
         SetScreen(gsHighScores);
     else if (kMenuMoreGames.Contains(x, y))
-        OpenFileIfExists("moregames.url");
+        OpenFile("moregames.url");
     else if (kMenuExit.Contains(x, y))
         SetScreen(gsExitConfirm);
     else

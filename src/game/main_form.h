@@ -20,15 +20,15 @@
 #include "game/high_scores.h"
 #include "game/screens.h"
 #include "libs/FMOD.h"
-#include "platform/application.h"
-#include "platform/dxdraw.h"
-#include "platform/image_list.h"
-#include "platform/picture.h"
-#include "platform/random.h"
-#include "platform/sprite_engine.h"
-#include "platform/timers.h"
-#include "platform/vcl.h"
-#include "platform/wave_list.h"
+#include "platform/forms/application.h"
+#include "platform/dx/dxdraw.h"
+#include "platform/dx/image_list.h"
+#include "platform/formats/picture.h"
+#include "platform/pixels/random.h"
+#include "platform/dx/sprite_engine.h"
+#include "platform/forms/timers.h"
+#include "platform/forms/vcl.h"
+#include "platform/dx/wave_list.h"
 #include "promo/Share.h"
 
 namespace grostan {
@@ -39,7 +39,7 @@ inline const char* const kGraphicFile = "Data/Graphic.dxg";
 inline const char* const kMusicFile = "Data/Music.dxw";
 inline const char* const kSettingsFile = "Config.cfg";
 
-class TMainForm : public TFormEvents {
+class TMainForm : public TFormEvents, public TShareWindow {
 public:
     TMainForm(TApplication& app, Host& host);
     ~TMainForm() override;
@@ -149,7 +149,10 @@ public:
     void DXDrawInitializing();
     void DXDrawInitialize();
     void DXDrawFinalize() {}
-    void Close();  // asks the window to close: runs the close query
+    void Close() override;  // asks the window to close: runs the close query
+    bool PointerPosition(int& x, int& y) const override { return HostWindow.PointerPosition(x, y); }
+    // Links and link files reach the desktop only in a run that touches the world.
+    void OpenFile(const std::string& name) override;
     // A shutdown signal: settings written, audio closed, the program ends
     // at once, with no question, no promo screen and no link opened.
     void ShutdownOnSignal();

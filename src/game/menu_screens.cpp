@@ -2,7 +2,7 @@
 // pages and the left-aligned digit rows of the high-score table.
 
 #include "game/highlights.h"
-#include "game/layout.h"
+#include "assets/layout.h"
 #include "game/main_form.h"
 #include "game/text_sprites.h"
 

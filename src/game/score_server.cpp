@@ -5,7 +5,7 @@
 #include "codec/codec.h"
 #include "game/main_form.h"
 #include "links/GoToLink.h"
-#include "platform/http.h"
+#include "platform/system/http.h"
 #include "links/online_settings.h"
 
 namespace grostan {
@@ -42,6 +42,12 @@ void TMainForm::SubmitScore() {
     get(std::string("hs&prg=") + kProductCode + "&inf=" + EncodeText(payload));
 }
 
-void TMainForm::GoWeb(const std::string& URL) { OpenUrl(URL); }
+void TMainForm::GoWeb(const std::string& URL) {
+    if (!Offline) OpenUrl(URL);
+}
+
+void TMainForm::OpenFile(const std::string& name) {
+    if (!Offline) OpenFileIfExists(name);
+}
 
 }  // namespace grostan

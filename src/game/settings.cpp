@@ -3,7 +3,6 @@
 // "false"; 4 and 5 the options text and the player name; 6-25 the ten
 // high-score rows, name then score.
 
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -12,7 +11,8 @@
 
 #include "codec/codec.h"
 #include "game/main_form.h"
-#include "platform/settings_line.h"
+#include "platform/formats/settings_line.h"
+#include "platform/system/files.h"
 
 namespace grostan {
 
@@ -116,16 +116,8 @@ void TMainForm::WriteConfig() {
         line(Padded(std::to_string(row.Score)));
     }
 
-    // Written aside and renamed over, so a failed write never loses the
-    // stored file.
-    const std::string temp = SettingsFile.string() + ".tmp";
-    FILE* file = std::fopen(temp.c_str(), "wb");
-    if (!file) return;
-    bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    written = std::fflush(file) == 0 && written;
-    written = ::fsync(fileno(file)) == 0 && written;
-    written = std::fclose(file) == 0 && written;
-    if (!written || std::rename(temp.c_str(), SettingsFile.c_str()) != 0) std::remove(temp.c_str());
+    // A failed write keeps the stored file as it was.
+    ReplaceFileContents(SettingsFile, text);
 }
 
 }  // namespace grostan

@@ -1,6 +1,6 @@
 #include "game/sprites.h"
 
-#include "game/layout.h"
+#include "assets/layout.h"
 #include "game/main_form.h"
 
 namespace grostan {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "game/text_sprites.h"  // Bukva, Cifra: found by class like the rest
-#include "platform/sprite_engine.h"
+#include "platform/dx/sprite_engine.h"
 
 namespace grostan {
 

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "game/asset_names.h"
-#include "game/layout.h"
+#include "assets/asset_names.h"
+#include "assets/layout.h"
 #include "game/main_form.h"
 #include "game/sprites.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/sprite_engine.h"
+#include "platform/dx/sprite_engine.h"
 
 namespace grostan {
 

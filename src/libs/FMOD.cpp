@@ -7,7 +7,7 @@
 #include <memory>
 #include <mutex>
 
-#include "platform/mixer.h"
+#include "platform/audio/mixer.h"
 
 namespace FMOD {
 

@@ -18,8 +18,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/http.h"
-#include "platform/picture.h"
+#include "platform/system/http.h"
+#include "platform/formats/picture.h"
 
 namespace Vomark {
 namespace {

@@ -27,7 +27,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/surface.h"
+#include "platform/pixels/surface.h"
 
 namespace Vomark {
 

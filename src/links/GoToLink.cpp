@@ -1,35 +1,13 @@
 #include "links/GoToLink.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <filesystem>
-#include <thread>
 
-#include "platform/game_folders.h"
-
-extern char** environ;
+#include "platform/system/desktop.h"
+#include "platform/system/game_folders.h"
 
 namespace grostan {
 
 namespace {
-
-bool desktopLinks = true;
-
-// xdg-open is started directly, without a shell, so no file name can turn
-// into a command. A helper thread waits for it so it leaves no zombie
-// behind; the game does not wait for the desktop.
-void OpenWithDesktop(const std::string& target) {
-    if (!desktopLinks) return;
-    std::string program = "xdg-open";
-    char* argv[] = {program.data(), const_cast<char*>(target.c_str()), nullptr};
-    pid_t pid;
-    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) return;
-    std::thread([pid] {
-        int status;
-        waitpid(pid, &status, 0);
-    }).detach();
-}
 
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
@@ -43,8 +21,6 @@ void OpenFileIfExists(const std::string& name) {
         OpenWithDesktop(fileName.front() == '-' ? "./" + fileName : fileName);
     }
 }
-
-void SetDesktopLinksEnabled(bool enabled) { desktopLinks = enabled; }
 
 void OpenPlayUrl() { OpenFileIfExists("play.url"); }
 

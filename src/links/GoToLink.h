@@ -5,9 +5,6 @@
 
 namespace grostan {
 
-// Off for replays: watching a game again opens no browser.
-void SetDesktopLinksEnabled(bool enabled);
-
 // Opens "play.url" when it exists.
 void OpenPlayUrl();
 // Opens the file with the desktop's handler when it exists: the user's own

@@ -5,7 +5,7 @@
 #include <charconv>
 #include <fstream>
 
-#include "platform/settings_line.h"
+#include "platform/formats/settings_line.h"
 
 namespace grostan {
 

@@ -6,12 +6,10 @@
 #include <fstream>
 #include <string_view>
 
-#include "game/main_form.h"
-#include "links/GoToLink.h"
-#include "platform/game_folders.h"
-#include "platform/rounding.h"
-#include "platform/settings_line.h"
-#include "platform/text.h"
+#include "platform/system/game_folders.h"
+#include "platform/pixels/rounding.h"
+#include "platform/formats/settings_line.h"
+#include "platform/text/text.h"
 
 namespace grostan {
 
@@ -53,9 +51,9 @@ bool TButton::LoadPictures() {
            LoadPicture(FOffImage, FOffPicture);
 }
 
-void TButton::CheckHover() {
+void TButton::CheckHover(const TShareWindow& window) {
     int x = 0, y = 0;
-    if (!MainForm->HostWindow.PointerPosition(x, y)) {
+    if (!window.PointerPosition(x, y)) {
         FHover = false;
         return;
     }
@@ -72,11 +70,11 @@ void TButton::DrawButton(Surface& surface) const {
         FImage.Draw(surface, FX, FY);
 }
 
-void TButton::Click() const {
+void TButton::Click(TShareWindow& window) const {
     if (IsExit())
-        MainForm->Close();
+        window.Close();
     else
-        OpenFileIfExists(FTarget);
+        window.OpenFile(FTarget);
 }
 
 // ---- TShareScreen
@@ -214,8 +212,8 @@ std::string TShareScreen::ReadFileName() {
     return name;
 }
 
-void TShareScreen::UpdateHover() {
-    for (TButton* b = FButtons.get(); b; b = b->FNext.get()) b->CheckHover();
+void TShareScreen::UpdateHover(const TShareWindow& window) {
+    for (TButton* b = FButtons.get(); b; b = b->FNext.get()) b->CheckHover(window);
 }
 
 void TShareScreen::DrawScreen(TCanvas& canvas) {
@@ -236,9 +234,9 @@ void TShareScreen::DrawCountdown(TCanvas& canvas) {
                    text);
 }
 
-void TShareScreen::ClickHovered() const {
+void TShareScreen::ClickHovered(TShareWindow& window) const {
     for (const TButton* b = FButtons.get(); b; b = b->FNext.get())
-        if (b->FHover) b->Click();
+        if (b->FHover) b->Click(window);
 }
 
 }  // namespace grostan

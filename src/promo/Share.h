@@ -11,14 +11,27 @@
 #include <memory>
 #include <string>
 
-#include "platform/canvas.h"
-#include "platform/picture.h"
+#include "platform/forms/canvas.h"
+#include "platform/formats/picture.h"
 
 namespace grostan {
 
 inline const char* const kPromoFile = "wdata/config.ini";
 inline const char* const kExitTarget = "exit";
 inline constexpr int32_t kMaxPromoButtons = 1000;
+
+// What the promo screen needs of the window that shows it. The screen keeps
+// no pointer to the game: the form hands itself in with each call.
+class TShareWindow {
+public:
+    virtual bool PointerPosition(int& x, int& y) const = 0;
+    virtual void Close() = 0;
+    // Opens a button's target file, unless this run leaves the desktop alone.
+    virtual void OpenFile(const std::string& name) = 0;
+
+protected:
+    ~TShareWindow() = default;
+};
 
 // Where one picture of a button goes, as a line of the description gives it.
 struct TPlacement {
@@ -52,11 +65,11 @@ public:
     // False when one of the files is not a picture we can read.
     bool LoadPictures();
     // The pointer inside the hot rectangle, its far edges included.
-    void CheckHover();
+    void CheckHover(const TShareWindow& window);
     void DrawButton(Surface& surface) const;
     // The exit button asks the window to close even while it is disabled:
     // the close request itself refuses during the countdown.
-    void Click() const;
+    void Click(TShareWindow& window) const;
 };
 
 class TShareScreen {
@@ -77,11 +90,11 @@ public:
     void ReadPromoFrom(std::istream& file);
     void AddButton(const TPlacement& hover, const TPlacement& normal, const TPlacement& off, const std::string& target,
                    const std::string& hoverPicture, const std::string& picture, const std::string& offPicture);
-    void UpdateHover();
+    void UpdateHover(const TShareWindow& window);
     void DrawScreen(TCanvas& canvas);
     void DrawCountdown(TCanvas& canvas);
     // A left press on the screen: every button under the pointer is clicked.
-    void ClickHovered() const;
+    void ClickHovered(TShareWindow& window) const;
 
 private:
     // One line of as many numbers as `values` points to; nothing is stored

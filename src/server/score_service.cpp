@@ -3,7 +3,7 @@
 #include <chrono>
 
 #include "links/online_settings.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 #include "server/pages.h"
 #include "server/tokens.h"
 

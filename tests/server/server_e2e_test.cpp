@@ -19,7 +19,7 @@
 #include <thread>
 
 #include "links/online_settings.h"
-#include "platform/http.h"
+#include "platform/system/http.h"
 #include "server_fixture.h"
 #include "test_support.h"
 

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "platform/audio_output.h"
+#include "platform/host/audio_output.h"
 
 namespace grostan {
 class Mixer;

@@ -14,10 +14,10 @@
 
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_present.h"
-#include "platform/signals.h"
-#include "platform/text.h"
-#include "platform/virtual_keys.h"
-#include "platform/window_icon.h"
+#include "platform/system/signals.h"
+#include "platform/text/text.h"
+#include "platform/host/virtual_keys.h"
+#include "assets/window_icon.h"
 
 namespace grostan {
 

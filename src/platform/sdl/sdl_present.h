@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "platform/frame_output.h"
-#include "platform/surface.h"
+#include "platform/pixels/frame_output.h"
+#include "platform/pixels/surface.h"
 
 namespace grostan {
 

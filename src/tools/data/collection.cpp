@@ -1,7 +1,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "platform/data_file.h"
+#include "platform/formats/data_file.h"
 #include "tool.h"
 
 namespace grostan::data {

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/data_file.h"
+#include "platform/formats/data_file.h"
 #include "tool.h"
 
 namespace grostan::data {

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "platform/data_file.h"
+#include "platform/formats/data_file.h"
 
 namespace grostan::data {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "platform/data_file.h"
+#include "platform/formats/data_file.h"
 #include "tool.h"
 
 namespace grostan::data {

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "manifest.h"
-#include "platform/data_file.h"
+#include "platform/formats/data_file.h"
 
 namespace grostan::data {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "platform/data_file.h"
+#include "platform/formats/data_file.h"
 #include "tool.h"
 
 namespace grostan::data {

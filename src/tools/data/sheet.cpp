@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/data_file.h"
+#include "platform/formats/data_file.h"
 #include "tool.h"
 
 namespace grostan::data {

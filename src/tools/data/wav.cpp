@@ -1,6 +1,6 @@
 #include <cstring>
 
-#include "platform/data_file.h"
+#include "platform/formats/data_file.h"
 #include "tool.h"
 
 namespace grostan::data {

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "game/asset_names.h"
-#include "game/layout.h"
+#include "assets/asset_names.h"
+#include "assets/layout.h"
 #include "gen.h"
 
 namespace grostan::gen {

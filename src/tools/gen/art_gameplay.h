@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "art_gameplay_mesh.h"
-#include "platform/graphic_file.h"
+#include "platform/formats/graphic_file.h"
 
 namespace grostan::gen::art {
 

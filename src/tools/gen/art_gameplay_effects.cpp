@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "art_gameplay.h"
-#include "game/layout.h"
+#include "assets/layout.h"
 
 namespace grostan::gen::art {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "art_gameplay.h"
-#include "game/asset_names.h"
+#include "assets/asset_names.h"
 
 namespace grostan::gen::art {
 

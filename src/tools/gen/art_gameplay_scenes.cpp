@@ -12,7 +12,7 @@
 #include <string>
 
 #include "art_gameplay_props.h"
-#include "game/layout.h"
+#include "assets/layout.h"
 
 namespace grostan::gen::art {
 

@@ -9,7 +9,7 @@
 #include <cmath>
 
 #include "art_gameplay.h"
-#include "game/asset_names.h"
+#include "assets/asset_names.h"
 
 namespace grostan::gen::art {
 

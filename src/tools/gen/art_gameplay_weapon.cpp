@@ -11,7 +11,7 @@
 #include <string>
 
 #include "art_gameplay.h"
-#include "game/layout.h"
+#include "assets/layout.h"
 
 namespace grostan::gen::art {
 

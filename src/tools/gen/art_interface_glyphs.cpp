@@ -7,7 +7,7 @@
 
 #include "art_interface_parts.h"
 #include "art_interface_style.h"
-#include "game/asset_names.h"
+#include "assets/asset_names.h"
 
 namespace grostan::gen::iface {
 

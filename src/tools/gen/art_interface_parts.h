@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/graphic_file.h"
+#include "platform/formats/graphic_file.h"
 
 namespace grostan::gen::iface {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "canvas.h"
-#include "game/layout.h"
+#include "assets/layout.h"
 
 namespace grostan::gen::iface {
 

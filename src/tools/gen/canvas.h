@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/graphic_file.h"
-#include "platform/text.h"  // Cp1251ToUtf8 for the letters drawn into pictures
+#include "platform/formats/graphic_file.h"
+#include "platform/text/text.h"  // Cp1251ToUtf8 for the letters drawn into pictures
 
 namespace grostan::gen {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphic_file.h"
-#include "platform/wave_file.h"
+#include "platform/formats/graphic_file.h"
+#include "platform/formats/wave_file.h"
 
 namespace grostan::gen {
 

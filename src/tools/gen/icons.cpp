@@ -8,7 +8,7 @@
 #include <string>
 
 #include "gen.h"
-#include "platform/window_icon.h"
+#include "assets/window_icon.h"
 
 namespace grostan::gen {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/sound_levels.h"
-#include "platform/loudness.h"
-#include "platform/peak_limiter.h"
+#include "assets/sound_levels.h"
+#include "platform/audio/loudness.h"
+#include "platform/audio/peak_limiter.h"
 
 namespace grostan::gen::sfx {
 

@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "game/asset_names.h"
+#include "assets/asset_names.h"
 #include "gen.h"
 #include "sfx_master.h"
 #include "sfx_recipes.h"

@@ -1,0 +1,56 @@
+#include "platform/dx/wave_list.h"
+
+#include "platform/audio/mixer.h"
+
+namespace grostan {
+
+namespace {
+// Letter case folding of Windows-1251 text: Latin and Cyrillic letters.
+unsigned char FoldCase(unsigned char c) {
+    if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + ('a' - 'A'));
+    if (c >= 0xC0 && c <= 0xDF) return static_cast<unsigned char>(c + 0x20);  // А..Я
+    if (c == 0xA8) return 0xB8;                                               // Ё
+    return c;
+}
+
+bool SameName(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (FoldCase(static_cast<unsigned char>(a[i])) != FoldCase(static_cast<unsigned char>(b[i]))) return false;
+    return true;
+}
+}  // namespace
+
+TDXSound::TDXSound() : mixer_(std::make_unique<Mixer>()) {}
+TDXSound::~TDXSound() = default;
+Mixer& TDXSound::GetMixer() { return *mixer_; }
+void TDXSound::AttachOutput(std::unique_ptr<AudioOutput> output) { output_ = std::move(output); }
+
+TWaveCollectionItem::TWaveCollectionItem(TDXSound& sound, std::shared_ptr<const WaveItem> wave)
+    : sound_(&sound), wave_(std::move(wave)) {}
+
+void TWaveCollectionItem::Play() { sound_->GetMixer().Play(wave_); }
+void TWaveCollectionItem::Stop() { sound_->GetMixer().Stop(wave_.get()); }
+int TWaveCollectionItem::Sounding() const { return sound_->GetMixer().Sounding(wave_.get()); }
+
+TDXWaveList::TDXWaveList(TDXSound& sound) : sound_(sound) {}
+
+void TDXWaveList::StopAll() {
+    for (auto& it : items_) it.Stop();
+}
+
+void TDXWaveList::LoadFromFile(const std::string& path) {
+    std::vector<WaveItem> waves = MapWaveFile(path);  // samples stay in the mapped file
+    StopAll();
+    items_.clear();
+    items_.reserve(waves.size());
+    for (auto& w : waves) items_.emplace_back(sound_, std::make_shared<const WaveItem>(std::move(w)));
+}
+
+TWaveCollectionItem& TDXWaveList::Find(const std::string& name) {
+    for (auto& it : items_)
+        if (SameName(it.Name(), name)) return it;
+    throw WaveNotFound("Wave '" + name + "' not found");
+}
+
+}  // namespace grostan

@@ -1,0 +1,100 @@
+#pragma once
+// What the game needs from the machine it runs on: a window with a 16-bit
+// surface to present, input events, a clock, waits, dialogs and an audio
+// device. The SDL host gives the real ones; the headless host gives virtual
+// time and scripted input for tests.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/host/audio_output.h"
+#include "platform/pixels/surface.h"
+
+namespace grostan {
+
+class Mixer;
+
+enum class TMouseButton : uint8_t { mbLeft, mbRight, mbMiddle };
+
+struct TShiftState {
+    bool Shift = false, Alt = false, Ctrl = false;
+    bool Left = false, Right = false, Middle = false;  // buttons held
+};
+
+// Size of a line of text in pixels, as the canvas measures it.
+struct TextSize {
+    int width = 0;
+    int height = 0;
+};
+
+enum class TWindowState : uint8_t { wsNormal, wsMinimized, wsMaximized };
+
+struct WindowPlacement {
+    int x = 0, y = 0, width = 800, height = 600;
+    TWindowState state = TWindowState::wsNormal;
+};
+
+struct HostEvent {
+    // CloseRequest: the window's close button, system menu or Alt+F4.
+    // Quit: the application is asked to quit; the window system sends one
+    // right after the close button's request, as part of the same click.
+    // Terminate: a signal (logout, kill, Ctrl+C, hang-up) ends the program now.
+    enum class Type : uint8_t {
+        MouseMove, MouseDown, MouseUp, KeyDown, KeyPress, CloseRequest, Activate, Deactivate, Resize, Quit, Terminate
+    };
+    Type type = Type::MouseMove;
+    TMouseButton button = TMouseButton::mbLeft;
+    int x = 0, y = 0;          // surface pixels
+    uint16_t key = 0;          // virtual-key code (Esc 27, Enter 13, Backspace 8, P 80, ...); letters
+                               // and digits name the physical key whatever the keyboard layout
+    unsigned char ch = 0;      // typed character, Windows-1251
+    TShiftState shift;
+};
+
+class Host {
+public:
+    virtual ~Host() = default;
+
+    // Events and time.
+    virtual bool PollEvent(HostEvent& event) = 0;
+    virtual void WaitEvent(uint64_t timeoutMs) = 0;  // until an event may be waiting or the time is up
+    virtual uint64_t NowMs() const = 0;
+    virtual void Delay(uint32_t ms) = 0;             // a blocking wait
+
+    // The window.
+    virtual void SetCaption(const std::string& cp1251) = 0;
+    virtual TWindowState WindowState() const = 0;
+    virtual void SetWindowState(TWindowState state) = 0;
+    virtual void SetBorderless(bool borderless) = 0;
+    virtual WindowPlacement Placement() const = 0;
+    virtual void SetPlacement(const WindowPlacement& placement) = 0;
+    virtual void SetArrowCursor(bool arrow) = 0;  // false: no system pointer over the surface
+    // Where the pointer is now, in surface pixels (outside the surface too);
+    // false when the host cannot tell.
+    virtual bool PointerPosition(int& x, int& y) const = 0;
+
+    // The display: window or full screen; false when the mode cannot be set.
+    virtual bool InitializeDisplay(bool fullScreen) = 0;
+    virtual void FinalizeDisplay() = 0;
+    virtual void Present(const Surface& surface) = 0;
+
+    // Canvas text: one line, no background; the top-left corner of its box at
+    // (x, y). Sizes are in points; the colour has red in the low byte, then
+    // green, then blue.
+    virtual TextSize MeasureText(const std::string& cp1251, const std::string& fontName, int pointSize) = 0;
+    virtual void DrawText(Surface& surface, int x, int y, const std::string& cp1251, const std::string& fontName,
+                          int pointSize, uint32_t color) = 0;
+
+    // A failure that stops the program (the game's own messages are drawn in its window).
+    virtual void ShowFatalError(const std::string& utf8) = 0;
+
+    // The desktop's screensaver and display sleep: held off while true. Hosts
+    // without a desktop have nothing to hold.
+    virtual void HoldOffScreenSaver(bool /*hold*/) {}
+
+    // Sound: null when there is no device (the game then runs silent).
+    virtual std::unique_ptr<AudioOutput> OpenAudio(Mixer& mixer) = 0;
+};
+
+}  // namespace grostan

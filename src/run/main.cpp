@@ -1,0 +1,120 @@
+// Гростан: reads the command line, settles the data and user folders, opens
+// the window and runs the game until it closes.
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <span>
+
+#include "game/main_form.h"
+#include "platform/sdl/sdl_host.h"
+#include "platform/system/desktop.h"
+#include "platform/system/game_folders.h"
+#include "platform/system/instance_lock.h"
+#include "run/command_line.h"
+#include "run/game_session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Headless runs answer on the terminal only: no dialog may wait for a click.
+int Fail(const std::string& message, bool dialog = true) {
+    std::fprintf(stderr, "grostan: %s\n", message.c_str());
+    if (dialog) grostan::ShowStartupError(message);
+    return 1;
+}
+
+grostan::FolderChoice ChooseFolders(const grostan::CommandLine& line) {
+    std::error_code ec;
+    grostan::FolderInputs in;
+    in.dataDirOption = line.dataDir;
+    in.userDirOption = line.userDir;
+    in.workingFolder = fs::current_path(ec);
+    in.programFolder = grostan::ProgramFolder();
+    in.xdgDataHome = grostan::EnvironmentVariable("XDG_DATA_HOME");
+    in.home = grostan::EnvironmentVariable("HOME");
+    return grostan::ChooseFolders(in);
+}
+
+// The user folder becomes the working folder: every file the game names
+// relatively (Config.cfg, Online.cfg, game1.ini, downloads) lands there.
+std::string EnterUserFolder(const fs::path& user) {
+    std::error_code ec;
+    fs::create_directories(user, ec);
+    if (ec || (fs::current_path(user, ec), ec))
+        return "cannot use the user folder " + user.string() + " (" + ec.message() + "); start with --user-dir DIR";
+    return {};
+}
+
+int RunGame(const grostan::CommandLine& line) {
+    std::unique_ptr<grostan::Host> host;
+    try {
+        host = grostan::CreateSdlHost();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "grostan: %s\n", e.what());
+        return 1;
+    }
+    grostan::TApplication app(*host);
+    app.Title = grostan::kCaption;
+    try {
+        grostan::TMainForm form(app, *host);
+        form.FullScreenThisRun = line.fullScreen;
+        form.Create();
+        app.Run();
+    } catch (const std::exception& e) {
+        // A damaged collection, or anything else that stops the game.
+        std::fprintf(stderr, "grostan: %s\n", e.what());
+        host->ShowFatalError(e.what());
+        return 1;
+    }
+    return 0;
+}
+
+grostan::SessionOptions SessionFrom(const grostan::CommandLine& line) {
+    grostan::SessionOptions o;
+    // Named from where the player stands, before the game moves to the user folder.
+    if (!line.record.empty()) o.record = fs::absolute(line.record);
+    if (!line.replay.empty()) o.replay = fs::absolute(line.replay);
+    o.headless = line.headless;
+    o.botSeed = line.botSeed;
+    o.frames = line.frames;
+    o.displayChoice = line.fullScreen.has_value();
+    return o;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const auto args = std::span<const char* const>(argv, static_cast<size_t>(argc)).subspan(argc > 0 ? 1 : 0);
+    const grostan::CommandLine line = grostan::ParseCommandLine(args);
+    if (const std::optional<int> status = grostan::AnswerWithoutRunning(line, stdout, stderr)) return *status;
+
+    const grostan::SessionOptions session = SessionFrom(line);
+    if (const std::string wrong = grostan::CheckSessionOptions(session); !wrong.empty()) {
+        std::fprintf(stderr, "grostan: %s\n%s", wrong.c_str(), grostan::Usage().c_str());
+        return 2;
+    }
+
+    const grostan::FolderChoice choice = ChooseFolders(line);
+    const bool dialog = !session.headless;
+    if (!choice.folders) return Fail(choice.error, dialog);
+    const grostan::GameFolders& folders = *choice.folders;
+    if (const std::string missing = grostan::MissingDataMessage(folders.data); !missing.empty())
+        return Fail(missing, dialog);
+    if (const std::string problem = EnterUserFolder(folders.user); !problem.empty()) return Fail(problem, dialog);
+    grostan::SetDataFolder(folders.data);
+
+    // A replay writes none of the player's files, so it may run beside the game.
+    if (session.replay) return grostan::RunSession(session, grostan::CreateSdlHost, std::cout, std::cerr);
+    const grostan::InstanceLock lock(grostan::kLockFile);
+    if (lock.state() == grostan::InstanceLock::State::kBusy)
+        return Fail("the game is already running for the user folder " + folders.user.string() +
+                        "; close it first, or start this one with --user-dir DIR",
+                    dialog);
+    if (!session.Plain()) return grostan::RunSession(session, grostan::CreateSdlHost, std::cout, std::cerr);
+    return RunGame(line);
+}
