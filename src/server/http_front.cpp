@@ -30,6 +30,8 @@ using SteadyClock = std::chrono::steady_clock;
 constexpr const char* kOutcomeHeader = "X-Grostan-Outcome";
 // Room kept for the log, the store and the workers when sizing to the file limit.
 constexpr size_t kSpareDescriptors = 128;
+// Memory of a connection beyond the request head: the answer's own headers.
+constexpr size_t kAnswerHeadRoom = 2048;
 // On a stop, how long requests already sent but not yet read may take to reach us.
 constexpr auto kStopGrace = std::chrono::milliseconds(300);
 
@@ -194,7 +196,7 @@ private:
             MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned>(settings_.idleSeconds),
             // Request line, headers and the answer's headers live in this much
             // memory: a longer head is refused (431 or 414) before it is read.
-            MHD_OPTION_CONNECTION_MEMORY_LIMIT, settings_.maxHeadBytes * 2,
+            MHD_OPTION_CONNECTION_MEMORY_LIMIT, settings_.maxHeadBytes + kAnswerHeadRoom,
             MHD_OPTION_NOTIFY_CONNECTION, &Impl::OnConnection, this,
             MHD_OPTION_URI_LOG_CALLBACK, &Impl::OnRequestLine, this,
             MHD_OPTION_NOTIFY_COMPLETED, &Impl::OnCompleted, this,

@@ -23,7 +23,7 @@ struct HttpSettings {
     int workers = 8;
     size_t maxTarget = 1024;     // path and query; a full submission is far shorter
     size_t maxHeaders = 64;      // header lines of one request
-    size_t maxHeadBytes = 8192;  // request line and headers together, about
+    size_t maxHeadBytes = 8192;  // request line and headers together, about (the library rounds up)
     size_t maxBody = 1024;       // none of the requests has a body
     int idleSeconds = 5;         // silence that closes a connection
     ConnectionLimits connections;

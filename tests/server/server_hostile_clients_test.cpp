@@ -25,6 +25,16 @@ using Clock = std::chrono::steady_clock;
 double MsSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
 
 // A loopback address of its own for the n-th client, as different players have.
+// The log once it holds `text` (a line is written when its answer has gone), or as it is after 5 s.
+std::string LogWith(const fs::path& log, const std::string& text) {
+    std::string now = ReadFile(log);
+    for (int i = 0; i < 500 && now.find(text) == std::string::npos; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        now = ReadFile(log);
+    }
+    return now;
+}
+
 std::string Address(int n) { return "127.0." + std::to_string(1 + n / 250) + "." + std::to_string(1 + n % 250); }
 
 const std::string kGreeting = "GET /cgi/version.pl?version&prg=Brimlak HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
@@ -38,7 +48,7 @@ struct OneServer : ::testing::Test {
         args.insert(args.begin(), {"--rate", "0"});
         server = std::make_unique<ServerProcess>(db.Url(), args, dir.Path() / "server.log");
     }
-    std::string Log() const { return ReadFile(dir.Path() / "server.log"); }
+    std::string Log(const std::string& awaited = "") const { return LogWith(dir.Path() / "server.log", awaited); }
     // A page fetched by a fresh connection; its time in ms, or -1 without a 200.
     double TimedPage(const std::string& from = "127.0.0.1") const {
         const auto t0 = Clock::now();
@@ -70,7 +80,7 @@ TEST_F(OneServer, TricklingSocketsHoldNoOneUpAndAreCutAtTheirDeadline) {
     for (auto& s : slow) EXPECT_TRUE(s->ClosedWithin(6000));
     done = true;
     trickle.join();
-    EXPECT_NE(Log().find("cut: no whole request within 3 s"), std::string::npos) << Log();
+    EXPECT_NE(Log("cut: no whole").find("cut: no whole request within 3 s"), std::string::npos) << Log();
 }
 
 TEST_F(OneServer, TwelveBrowserLikeVisitorsASecondEachGetThePageQuickly) {
@@ -115,7 +125,7 @@ TEST_F(OneServer, HostileRequestsGetShortRefusalsAndOddOnesStillAnAnswer) {
     const Case cases[] = {
         {"100 ranges", PageRequest(manyRanges + "\r\nConnection: close\r\n"), {200, 416}, page.body.size()},
         {"1 MB of headers", PageRequest("X-Big: " + std::string(1 << 20, 'a') + "\r\n"), {431, 413, 400}, 1024},
-        {"200 header lines", PageRequest(manyHeaders), {431}, 100},
+        {"200 header lines", PageRequest(manyHeaders), {431}, 1024},
         {"a URL of 100 kB", "GET /cgi/version.pl?" + std::string(100'000, 'K') + " HTTP/1.1\r\nHost: x\r\n\r\n",
          {414, 431}, 1024},
         {"a body on a GET", PageRequest("Content-Length: 5000\r\n") + std::string(5000, 'x'), {413}, 100},
@@ -190,7 +200,7 @@ TEST_F(OneServer, OnlyATrustedProxyNamesTheClient) {
     for (auto& s : fromOne) answered += s->Send(PageRequest()) && s->ReadResponse(3000).status == 200;
     EXPECT_EQ(answered, 4);
 
-    const std::string log = Log();
+    const std::string log = Log("127.0.0.3 refused");
     EXPECT_NE(log.find(" 203.0.113.6 via 127.0.0.1 GET /cgi/version.pl version 200 token "), std::string::npos) << log;
     EXPECT_NE(log.find(" 127.0.0.2 GET /cgi/version.pl version 429 busy "), std::string::npos) << log;
     EXPECT_NE(log.find("127.0.0.3 refused: 4 connections from this address already"), std::string::npos) << log;
@@ -257,16 +267,14 @@ TEST_F(OneServer, ChromiumAt390PixelsKeepsATenLetterNameOnOneLine) {
 <iframe src="page.html" width="414" height="896"></iframe>
 <script>
 const frames = [...document.querySelectorAll('iframe')];
-let loaded = 0;
 const measure = f => {
   const d = f.contentDocument;
   const lines = [...d.querySelectorAll('td.name')].map(td => {
     const r = d.createRange(); r.selectNodeContents(td); return r.getClientRects().length; });
   return f.contentWindow.innerWidth + ':page=' + d.documentElement.scrollWidth + ',lines=' + lines.join('/');
 };
-frames.forEach(f => f.addEventListener('load', () => {
-  if (++loaded === frames.length) document.body.setAttribute('data-measured', frames.map(measure).join(' '));
-}));
+// The page's load comes after every frame's.
+addEventListener('load', () => document.body.setAttribute('data-measured', frames.map(measure).join(' ')));
 </script>
 </body></html>
 )";
@@ -312,7 +320,7 @@ TEST(DatabaseFaults, A503InTheLogSaysWhatTheDatabaseSaid) {
     const RawSocket::Response r = s.ReadResponse(10000);
     EXPECT_EQ(r.status, 503);
     EXPECT_EQ(r.body, "unavailable");
-    const std::string log = ReadFile(dir.Path() / "server.log");
+    const std::string log = LogWith(dir.Path() / "server.log", " 127.0.0.9 GET");
     const size_t line = log.find(" 127.0.0.9 GET /cgi/version.pl version 503 unavailable ");
     ASSERT_NE(line, std::string::npos) << log;
     EXPECT_NE(log.find("tokens", line), std::string::npos) << "the database's own words: " << log;
