@@ -50,15 +50,17 @@ void Switches(Fnv1a64& h, const TMainForm& f) {
 }
 
 void Gameplay(Fnv1a64& h, const TMainForm& f) {
-    for (const int64_t v : {int64_t{f.FScreen}, int64_t{f.FNextScreen}, int64_t{f.FLevel}, int64_t{f.FScene},
-                            int64_t{f.FScore}, int64_t{f.FLives}, int64_t{f.FHealth}, int64_t{f.FSoldiersAlive},
-                            int64_t{f.FVehiclesAlive}, int64_t{f.MouseX}, int64_t{f.MouseY}, int64_t{f.LevelTimeLeft},
-                            int64_t{f.MaxSoldiers}, int64_t{f.MaxVehicles}, Fixed(f.SpawnChance),
-                            int64_t{f.ShotDamage}, int64_t{f.HelpPage}, int64_t{f.Rand.RandSeed}})
+    for (const int64_t v :
+         {int64_t{f.FScreen}, int64_t{f.FNextScreen}, int64_t{f.FLevel}, int64_t{f.FScene}, int64_t{f.FScore},
+          int64_t{f.FLives}, int64_t{f.FHealth}, int64_t{f.FSoldiersAlive}, int64_t{f.FVehiclesAlive},
+          int64_t{f.Shell.MouseX}, int64_t{f.Shell.MouseY}, int64_t{f.Play.LevelTimeLeft}, int64_t{f.Play.MaxSoldiers},
+          int64_t{f.Play.MaxVehicles}, Fixed(f.Play.SpawnChance), int64_t{f.Play.ShotDamage}, int64_t{f.Menus.HelpPage},
+          int64_t{f.Rand.RandSeed}})
         h.Number(v);
-    for (const bool b : {f.FireHeld, f.PointerOutside, f.FramesSuspended, f.PausedByUser, f.WindowResized, f.Closing,
-                         f.LevelIntro, f.BannerArrived, f.IntroAwaitNumber, f.IntroAwaitFight, f.IntroAwaitStart,
-                         f.SingleShotMode, f.GameOverPending, f.LifeLost, f.ShotFired, f.ColonShown})
+    for (const bool b : {f.Shell.FireHeld, f.Shell.PointerOutside, f.Shell.FramesSuspended, f.Shell.PausedByUser,
+                         f.Shell.WindowResized, f.Shell.Closing, f.Play.LevelIntro, f.Play.BannerArrived,
+                         f.Play.IntroAwaitNumber, f.Play.IntroAwaitFight, f.Play.IntroAwaitStart, f.Play.SingleShotMode,
+                         f.Play.GameOverPending, f.Play.LifeLost, f.Play.ShotFired, f.Play.ColonShown})
         h.Number(b);
     for (const std::string* text : {&f.FAddText, &f.FPlayerName, &f.Edit1.Text, &f.Edit2.Text, &f.Caption()})
         h.Text(*text);
