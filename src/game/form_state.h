@@ -2,8 +2,8 @@
 // The game unit's own variables, one plain struct per subsystem, held by the
 // form: one set per running game, so tests can run many games in one
 // process. They stay plain aggregates of plain values: the replay digest
-// walks every member of them, so a variable added here is covered by every
-// replay check without anyone listing it.
+// walks every member of the game-state ones, so a variable added there is
+// covered by every replay check without anyone listing it.
 
 #include <cstdint>
 #include <filesystem>
