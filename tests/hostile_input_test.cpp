@@ -272,7 +272,7 @@ TEST(HostileAdvertising, DownloadsStayInsideTheGameFolder) {
                           Case{"ad-link.jpg", true}, Case{"inside/ad.jpg", true}}) {
         SCOPED_TRACE(c.name);
         f.FAdParams.PictureFile = c.name;
-        f.DownloadResult = 0;
+        f.Ads.DownloadResult = 0;
         EXPECT_TRUE(TMainForm::OnDownloadComplete("z", "n", data, 10)) << "the library is told the download was taken";
         EXPECT_EQ(f.FAdPictureWritten, c.written);
         if (c.written) {
@@ -290,7 +290,7 @@ TEST(HostileAdvertising, WindowsFormNamesAreConvertedLikeThePromoReader) {
     test::HeadlessGame g;
     std::istringstream in(Joined(AdLines("pics\\\xF0\xE5\xEA\xEB\xE0\xEC\xE0.jpg")));  // "реклама" in Windows-1251
     g.form.ReadAdSettingsFrom(in);
-    EXPECT_TRUE(g.form.AdsEnabled);
+    EXPECT_TRUE(g.form.Ads.AdsEnabled);
     EXPECT_EQ(g.form.FAdParams.PictureFile, "pics/\xD1\x80\xD0\xB5\xD0\xBA\xD0\xBB\xD0\xB0\xD0\xBC\xD0\xB0.jpg");
 }
 
@@ -300,7 +300,7 @@ TEST(HostileAdvertising, AHugeLineSwitchesAdvertisingOff) {
     lines[8] = std::string(8 << 20, 'z');
     std::istringstream in(Joined(lines));
     g.form.ReadAdSettingsFrom(in);
-    EXPECT_FALSE(g.form.AdsEnabled);
+    EXPECT_FALSE(g.form.Ads.AdsEnabled);
 }
 
 TEST(HostileAdvertising, FramesAndCentresAtTheIntLimitsDrawInsideTheSurface) {
@@ -320,13 +320,13 @@ TEST(HostileAdvertising, FramesAndCentresAtTheIntLimitsDrawInsideTheSurface) {
         lines[19] = std::to_string(c.centreX) + " " + std::to_string(c.centreY);
         WriteText("game1.ini", Joined(lines));
         f.ReadAdSettings();
-        ASSERT_TRUE(f.AdsEnabled);
+        ASSERT_TRUE(f.Ads.AdsEnabled);
         f.BindAdvertising();
         f.SetScreen(gsGame);
         f.LevelEndWithAdvertising();
         Vomark::WaitIdle();
         g.Run(60);
-        EXPECT_TRUE(f.AdPictureReady);
+        EXPECT_TRUE(f.Ads.AdPictureReady);
         Vomark::DLLexitZone("level");
     }
 }

@@ -25,16 +25,16 @@ protected:
     // Runs the loop one step at a time until the intro of the current level is over.
     bool RunIntroToPlay(uint64_t limitMs) {
         const uint64_t until = g.host.NowMs() + limitMs;
-        while (form.LevelIntro && g.host.NowMs() < until) g.app.Step();
-        return !form.LevelIntro;
+        while (form.Play.LevelIntro && g.host.NowMs() < until) g.app.Step();
+        return !form.Play.LevelIntro;
     }
     // Runs step by step until the level clock has just passed zero: the
     // level-end test of the next frame has not run yet.
     void RunToClockPastZero() {
-        form.LevelTimeLeft = 0;
+        form.Play.LevelTimeLeft = 0;
         const uint64_t until = g.host.NowMs() + 3000;
-        while (form.LevelTimeLeft >= 0 && g.host.NowMs() < until) g.app.Step();
-        ASSERT_LT(form.LevelTimeLeft, 0);
+        while (form.Play.LevelTimeLeft >= 0 && g.host.NowMs() < until) g.app.Step();
+        ASSERT_LT(form.Play.LevelTimeLeft, 0);
         ASSERT_EQ(form.FLevel, 1);
     }
 };
@@ -56,15 +56,15 @@ TEST_F(LevelChange, TheLevelEndWaitsForThePauseOrQuestionToEnd) {
         ASSERT_TRUE((form.*c.mark).Checked);
         g.Run(2000);
         EXPECT_EQ(form.FLevel, 1) << "no level change under the pause or the question";
-        EXPECT_FALSE(form.LevelIntro);
+        EXPECT_FALSE(form.Play.LevelIntro);
         g.Send(Key(c.key));
         EXPECT_FALSE((form.*c.mark).Checked);
         g.Run(40);
         EXPECT_EQ(form.FLevel, 2);
-        EXPECT_TRUE(form.LevelIntro);
+        EXPECT_TRUE(form.Play.LevelIntro);
         EXPECT_TRUE(RunIntroToPlay(10000)) << "the next intro runs to the level";
         EXPECT_TRUE(form.TimerLevel.Enabled());
-        EXPECT_EQ(form.LevelTimeLeft, 59);
+        EXPECT_EQ(form.Play.LevelTimeLeft, 59);
         form.SetScreen(gsMainMenu);
     }
 }
@@ -76,14 +76,14 @@ TEST_F(LevelChange, ABurstStillRunningDoesNotCutTheNextIntroShort) {
     ASSERT_TRUE(RunIntroToPlay(10000));
     NewSprite<Ocher>(&engine, 200, 100, 500);
     form.Shoot(204, 104);
-    ASSERT_FALSE(form.SingleShotMode);
+    ASSERT_FALSE(form.Play.SingleShotMode);
     ASSERT_EQ(form.Timer1.Interval(), 10000u);
-    form.LevelTimeLeft = 8;  // the level ends one or two seconds before the burst does
+    form.Play.LevelTimeLeft = 8;  // the level ends one or two seconds before the burst does
     while (form.FLevel == 1) g.app.Step();
     EXPECT_FALSE(form.Timer1.Enabled());
 
     bool numberShown = false, signShown = false;
-    while (form.LevelIntro && g.host.NowMs() < 60000) {
+    while (form.Play.LevelIntro && g.host.NowMs() < 60000) {
         g.app.Step();
         numberShown = numberShown || CountOf<Bukva>() > 0;
         signShown = signShown || CountOf<TFight>() > 0;
@@ -97,7 +97,7 @@ TEST_F(LevelChange, ABurstStillRunningDoesNotCutTheNextIntroShort) {
 // must not bring the sign back before the level number.
 TEST_F(LevelChange, AnIntroLeftHalfWayLeavesNoWaitingBehind) {
     form.SetScreen(gsGame);
-    while (!form.IntroAwaitFight) g.app.Step();  // the number is shown, the sign is due
+    while (!form.Play.IntroAwaitFight) g.app.Step();  // the number is shown, the sign is due
     g.CloseClick();
     ASSERT_TRUE(form.GameMainExit.Checked);
     HostEvent yes = Event(HostEvent::Type::MouseMove);
@@ -108,14 +108,14 @@ TEST_F(LevelChange, AnIntroLeftHalfWayLeavesNoWaitingBehind) {
     g.Send(yes);
     ASSERT_EQ(form.FScreen, gsMainMenu);
     form.SetScreen(gsGame);
-    EXPECT_FALSE(form.IntroAwaitNumber);
-    EXPECT_FALSE(form.IntroAwaitFight);
-    EXPECT_FALSE(form.IntroAwaitStart);
+    EXPECT_FALSE(form.Play.IntroAwaitNumber);
+    EXPECT_FALSE(form.Play.IntroAwaitFight);
+    EXPECT_FALSE(form.Play.IntroAwaitStart);
 
     g.Send(Event(HostEvent::Type::Deactivate));
     g.Send(Event(HostEvent::Type::Activate));
     bool numberFirst = false;
-    while (form.LevelIntro && CountOf<TFight>() == 0) {
+    while (form.Play.LevelIntro && CountOf<TFight>() == 0) {
         g.app.Step();
         if (CountOf<Bukva>() > 0) numberFirst = true;
     }

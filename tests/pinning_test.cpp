@@ -150,7 +150,7 @@ TEST(Teardown, LeavingEachScreenUndoesWhatItSetUp) {
         EXPECT_EQ(f.Timer2.Enabled(), !row.stopsTimersAndSounds);
         EXPECT_EQ(f.Timer3.Enabled(), !row.stopsTimersAndSounds);
         EXPECT_EQ(f.DXWaveList.Find("dollar").Sounding() > 0, !row.stopsTimersAndSounds);
-        if (row.screen == gsGame) EXPECT_TRUE(f.RestartMenuMusic);
+        if (row.screen == gsGame) EXPECT_TRUE(f.Menus.RestartMenuMusic);
         EXPECT_EQ(std::filesystem::exists("Config.cfg"), row.writesConfig);
         EXPECT_EQ(f.GamegoEdit.Checked, !row.unchecksEditing);
         EXPECT_EQ(f.GameEnterName.Checked, row.screen != gsGameOver);

@@ -426,7 +426,7 @@ TEST(PromoScreen, ExitClickIsRefusedUntilTheCountdownIsAtOneTenth) {
     EXPECT_FALSE(g.app.Terminated()) << "only the left button clicks";
     g.Press();
     EXPECT_TRUE(g.app.Terminated());
-    EXPECT_TRUE(g.form.Closing);
+    EXPECT_TRUE(g.form.Shell.Closing);
     EXPECT_EQ(g.form.FScreen, gsNone);
     EXPECT_FALSE(g.form.sharetimer.Enabled());
 }

@@ -238,7 +238,7 @@ TEST(Replays, TheWindowStateTheGameAskedForIsReplayed) {
     {
         TApplication app(recorder);
         TMainForm form(app, recorder);
-        form.Offline = true;
+        form.ThisRun.Offline = true;
         app.SetObserver(&recorder);
         form.Create();
         const auto post = [&](HostEvent::Type type, uint64_t at, int x = 0, int y = 0) {
@@ -256,7 +256,7 @@ TEST(Replays, TheWindowStateTheGameAskedForIsReplayed) {
         inner.placement.state = TWindowState::wsMinimized;
         post(HostEvent::Type::Deactivate, 20000);
         app.RunUntil(25000);
-        EXPECT_TRUE(form.FramesSuspended);
+        EXPECT_TRUE(form.Shell.FramesSuspended);
         recording = recorder.Steps();
         recordedLine = SummaryLine(form, recorder.Frames());
     }
@@ -270,7 +270,7 @@ TEST(Replays, TheWindowStateTheGameAskedForIsReplayed) {
         ReplayHost host(base, r, false);
         TApplication app(host);
         TMainForm form(app, host);
-        form.Offline = true;
+        form.ThisRun.Offline = true;
         app.SetObserver(&host);
         form.Create();
         while (!host.Finished() && !host.Failed()) app.Step();

@@ -58,7 +58,7 @@ struct GameWithConfig {
                             std::optional<bool> fullScreenThisRun = std::nullopt) {
         if (config) WriteFile(folder.Path() / "Config.cfg", *config);
         if (configIsFolder) fs::create_directory(folder.Path() / "Config.cfg");
-        form.FullScreenThisRun = fullScreenThisRun;
+        form.ThisRun.FullScreen = fullScreenThisRun;
         form.Create();
     }
     std::string Stored() const { return ReadFile(folder.Path() / "Config.cfg"); }

@@ -73,8 +73,8 @@ Pricel::Pricel(TSprite* parent) : TImageSprite(parent) {
 void Pricel::MoveStep(int moveCount) {
     TImageSprite::MoveStep(moveCount);
     const int w = Image->PatternWidth(), h = Image->PatternHeight();
-    X = RoundHalfEven(MainForm->MouseX - w / 2.0);
-    Y = RoundHalfEven(MainForm->MouseY - h / 2.0);
+    X = RoundHalfEven(MainForm->Shell.MouseX - w / 2.0);
+    Y = RoundHalfEven(MainForm->Shell.MouseY - h / 2.0);
     if (X >= kScreenWidth - w) X = kScreenWidth - w;
     if (Y >= kScreenHeight - h) Y = kScreenHeight - h;
     if (Y <= 0) Y = 1;

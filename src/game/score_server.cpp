@@ -12,7 +12,7 @@ namespace grostan {
 
 
 void TMainForm::SubmitScore() {
-    const OnlineSettings online = Offline ? OnlineSettings{} : ReadOnlineSettings();
+    const OnlineSettings online = ThisRun.Offline ? OnlineSettings{} : ReadOnlineSettings();
     HttpOptions options;
     options.totalTimeoutMs = online.timeoutMs;
     options.connectTimeoutMs = std::min(options.connectTimeoutMs, online.timeoutMs);
@@ -43,11 +43,11 @@ void TMainForm::SubmitScore() {
 }
 
 void TMainForm::GoWeb(const std::string& URL) {
-    if (!Offline) OpenUrl(URL);
+    if (!ThisRun.Offline) OpenUrl(URL);
 }
 
 void TMainForm::OpenFile(const std::string& name) {
-    if (!Offline) OpenFileIfExists(name);
+    if (!ThisRun.Offline) OpenFileIfExists(name);
 }
 
 }  // namespace grostan

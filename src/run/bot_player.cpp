@@ -118,7 +118,7 @@ void BotPlayer::Play() {
         Key(kKeyP);
         return;
     }
-    if (form_.LevelIntro) {
+    if (form_.Play.LevelIntro) {
         Move(100 + rand_.Random(600), 100 + rand_.Random(400));
         return;
     }

@@ -62,7 +62,7 @@ int RunGame(const grostan::CommandLine& line) {
     app.Title = grostan::kCaption;
     try {
         grostan::TMainForm form(app, *host);
-        form.FullScreenThisRun = line.fullScreen;
+        form.ThisRun.FullScreen = line.fullScreen;
         form.Create();
         app.Run();
     } catch (const std::exception& e) {
