@@ -336,7 +336,7 @@ TEST(Activation, FocusLostBeforeTheMinimizeComesBackAsItWasLeft) {
     for (const bool pausedByPlayer : {false, true}) {
         HeadlessGame g;
         g.form.SetScreen(gsGame);
-        g.form.LevelIntro = false;
+        g.form.Play.LevelIntro = false;
         g.form.TimerLevel.SetEnabled(true);
         if (pausedByPlayer) g.form.GamePauseClick();
         g.Send(Event(HostEvent::Type::Deactivate));
@@ -348,7 +348,7 @@ TEST(Activation, FocusLostBeforeTheMinimizeComesBackAsItWasLeft) {
         g.Send(Event(HostEvent::Type::Activate));
         g.Send(Event(HostEvent::Type::Activate));
         g.Run(100);
-        EXPECT_FALSE(g.form.FramesSuspended) << pausedByPlayer;
+        EXPECT_FALSE(g.form.Shell.FramesSuspended) << pausedByPlayer;
         EXPECT_EQ(g.form.GamePause.Checked, pausedByPlayer);
         EXPECT_EQ(g.form.TimerLevel.Enabled(), !pausedByPlayer);
         EXPECT_EQ(g.host.caption, pausedByPlayer ? kCaptionPaused : kCaption);
