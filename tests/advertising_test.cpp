@@ -29,12 +29,6 @@ void WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
                                                  static_cast<std::streamsize>(bytes.size()));
 }
 
-void WriteText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // ---- The library on its own, with a local folder as the source.
 
@@ -56,7 +50,6 @@ bool RecordComplete(const char* zone, const char* name, const void* data, int32_
 class VomarkLibrary : public ::testing::Test {
 protected:
     void SetUp() override {
-        fs::create_directories(dir_);
         deliveries.clear();
         ASSERT_TRUE(Vomark::DLLinitializeVomark(dir_.c_str(), ""));
         Vomark::DLLsetPreDownloadFunction(RecordPre);
@@ -65,14 +58,14 @@ protected:
     void TearDown() override {
         Vomark::DLLsetPreDownloadFunction(nullptr);
         Vomark::DLLsetDownloadCompleteFunction(nullptr);
-        fs::remove_all(dir_);
     }
     void EnterAndDeliver(const char* zone) {
         Vomark::DLLenterZone(zone);
         Vomark::WaitIdle();
         Vomark::Pump();
     }
-    fs::path dir_ = fs::temp_directory_path() / ("vomark-test-" + std::to_string(::getpid()));
+    test::TempFolder folder_{"vomark-test"};
+    const fs::path& dir_ = folder_.Path();
 };
 
 TEST_F(VomarkLibrary, InitialisesOnlyOnAFolderOrAnHttpAddress) {
@@ -85,7 +78,7 @@ TEST_F(VomarkLibrary, InitialisesOnlyOnAFolderOrAnHttpAddress) {
 }
 
 TEST_F(VomarkLibrary, DeliversThePictureOnlyWhenPumped) {
-    WriteText(dir_ / "start.jpg", "picture bytes");
+    test::WriteFileText(dir_ / "start.jpg", "picture bytes");
     Vomark::DLLenterZone("start");
     Vomark::WaitIdle();
     EXPECT_TRUE(deliveries.empty()) << "nothing is called back from the worker";
@@ -102,7 +95,7 @@ TEST_F(VomarkLibrary, DeliversThePictureOnlyWhenPumped) {
 
 TEST_F(VomarkLibrary, FailuresAreReportedWithoutData) {
     WriteFile(dir_ / "huge.jpg", std::vector<uint8_t>(Vomark::kMaxPictureBytes + 1, 0xFF));
-    WriteText(dir_ / "empty.jpg", "");
+    test::WriteFileText(dir_ / "empty.jpg", "");
     for (const char* zone : {"missing", "huge", "empty", "../escape", ""}) {
         deliveries.clear();
         EnterAndDeliver(zone);
@@ -112,8 +105,8 @@ TEST_F(VomarkLibrary, FailuresAreReportedWithoutData) {
 }
 
 TEST_F(VomarkLibrary, ExitingAZoneCancelsWhatItHasNotDelivered) {
-    WriteText(dir_ / "level.jpg", "x");
-    WriteText(dir_ / "exit.jpg", "y");
+    test::WriteFileText(dir_ / "level.jpg", "x");
+    test::WriteFileText(dir_ / "exit.jpg", "y");
     Vomark::DLLenterZone("level");
     Vomark::DLLenterZone("exit");
     Vomark::DLLexitZone("level");
@@ -168,7 +161,7 @@ struct AdGame {
     ~AdGame() { Vomark::HoldDeliveries(false); }
 
     void Configure(const std::string& text) {
-        WriteText("game1.ini", text);
+        test::WriteFileText("game1.ini", text);
         form.Ads.AdsEnabled = true;
         form.ReadAdSettings();
         if (form.Ads.AdsEnabled) form.BindAdvertising();
@@ -429,8 +422,8 @@ TEST(AdScreen, NoPictureSkipsTheAdvertisement) {
     };
     const Case cases[] = {
         {"no file for the zone", "5", [] { fs::remove("ads/level.jpg"); }, true},
-        {"the picture is not a JPEG", "5", [] { WriteText("ads/level.jpg", "GIF89a not a jpeg"); }, true},
-        {"a damaged JPEG", "5", [] { WriteText("ads/level.jpg", "\xFF\xD8\xFF\xE0 broken"); }, true},
+        {"the picture is not a JPEG", "5", [] { test::WriteFileText("ads/level.jpg", "GIF89a not a jpeg"); }, true},
+        {"a damaged JPEG", "5", [] { test::WriteFileText("ads/level.jpg", "\xFF\xD8\xFF\xE0 broken"); }, true},
         {"no background", "5", [] { fs::remove("back.jpg"); }, true},
         {"nothing arrives in time", "2", [] { Vomark::HoldDeliveries(true); }, false},
     };
@@ -579,9 +572,9 @@ TEST(AdScreen, TheDownloadCallbacksRecordTheirResults) {
         EXPECT_FALSE(TMainForm::OnDownloadComplete(c.zone, c.name, c.data, c.size));
         EXPECT_EQ(f.Ads.DownloadResult, -1);
     }
-    WriteText("ad.jpg", "an older and longer picture");
+    test::WriteFileText("ad.jpg", "an older and longer picture");
     EXPECT_TRUE(TMainForm::OnDownloadComplete("z", "n", data, 3));
-    EXPECT_EQ(ReadFile("ad.jpg"), "new") << "replaced, not overwritten in place";
+    EXPECT_EQ(test::ReadFileText("ad.jpg"), "new") << "replaced, not overwritten in place";
     EXPECT_FALSE(fs::exists("ad.jpg.tmp"));
 
     f.FAdParams.PictureFile = "no-such-folder/ad.jpg";

@@ -33,11 +33,6 @@ void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                  static_cast<std::streamsize>(bytes.size()));
 }
-void WriteText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // A small real JPEG whose frame header then claims another size: the
 // decompression bomb, a few hundred bytes that declare gigapixels.
@@ -257,7 +252,7 @@ TEST(HostileAdvertising, DownloadsStayInsideTheGameFolder) {
     TMainForm& f = g.form;
     const fs::path outside = fs::path(g.folder.Path()).parent_path() / ("outside-" + std::to_string(::getpid()));
     fs::create_directories(outside);
-    WriteText(outside / "victim", "keep me");
+    test::WriteFileText(outside / "victim", "keep me");
     fs::create_directories("inside");
     fs::create_symlink(outside, "linked");
     fs::create_symlink(outside / "victim", "ad-link.jpg");
@@ -276,10 +271,10 @@ TEST(HostileAdvertising, DownloadsStayInsideTheGameFolder) {
         EXPECT_TRUE(TMainForm::OnDownloadComplete("z", "n", data, 10)) << "the library is told the download was taken";
         EXPECT_EQ(f.FAdPictureWritten, c.written);
         if (c.written) {
-            EXPECT_EQ(ReadText(c.name), "downloaded");
+            EXPECT_EQ(test::ReadFileText(c.name), "downloaded");
         }
     }
-    EXPECT_EQ(ReadText(outside / "victim"), "keep me");
+    EXPECT_EQ(test::ReadFileText(outside / "victim"), "keep me");
     EXPECT_FALSE(fs::is_symlink("ad-link.jpg")) << "the link was replaced, not followed";
     for (const auto& entry : fs::directory_iterator("."))
         EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
@@ -318,7 +313,7 @@ TEST(HostileAdvertising, FramesAndCentresAtTheIntLimitsDrawInsideTheSurface) {
         std::vector<std::string> lines = AdLines("ad.jpg");
         lines[16] = std::to_string(c.border);
         lines[19] = std::to_string(c.centreX) + " " + std::to_string(c.centreY);
-        WriteText("game1.ini", Joined(lines));
+        test::WriteFileText("game1.ini", Joined(lines));
         f.ReadAdSettings();
         ASSERT_TRUE(f.Ads.AdsEnabled);
         f.BindAdvertising();

@@ -300,31 +300,31 @@ TEST_F(Input, KeysLeaveTheScreensByTheTable) {
     }
     form.SetScreen(gsHighScores);
     form.GameClearHighScoreClick();
-    Key(27);
+    Key(kKeyEsc);
     EXPECT_EQ(form.FScreen, gsHighScores) << "Esc is ignored while the clear question is shown";
     form.GameClearHighScoreClick();
 
     form.SetScreen(gsGameOver);  // the delay still runs
-    Key(27);
+    Key(kKeyEsc);
     EXPECT_EQ(form.FScreen, gsGameOver);
 }
 
 TEST_F(Input, GameKeysPauseAndAskButNeverBoth) {
     form.SetScreen(gsGame);
     form.Play.LevelIntro = true;
-    Key(80);
-    Key(27);
+    Key(kKeyP);
+    Key(kKeyEsc);
     EXPECT_FALSE(form.GamePause.Checked);
     EXPECT_FALSE(form.GameMainExit.Checked);
     form.Play.LevelIntro = false;
-    Key(80);
+    Key(kKeyP);
     EXPECT_TRUE(form.GamePause.Checked);
-    Key(27);
+    Key(kKeyEsc);
     EXPECT_FALSE(form.GameMainExit.Checked) << "Esc while paused does nothing";
-    Key(80);
-    Key(27);
+    Key(kKeyP);
+    Key(kKeyEsc);
     EXPECT_TRUE(form.GameMainExit.Checked);
-    Key(80);
+    Key(kKeyP);
     EXPECT_FALSE(form.GamePause.Checked) << "P while the question is shown does nothing";
 }
 
@@ -332,14 +332,14 @@ TEST_F(Input, AltEnterSwitchesTheDisplayOnEveryScreenAfterTheScreensOwnRows) {
     for (const TGameScreen screen : {gsSplash, gsMainMenu, gsGame, gsHelp, gsOptions, gsHighScores, gsExitConfirm}) {
         form.SetScreen(screen);
         const bool before = form.GameFullScreen.Checked;
-        Key(13, true);
+        Key(kKeyEnter, true);
         EXPECT_NE(form.GameFullScreen.Checked, before) << screen;
     }
     form.SetScreen(gsGameOver);
     form.FScore = 0;
     form.Timer1.SetEnabled(false);
     const bool before = form.GameFullScreen.Checked;
-    Key(13, true);
+    Key(kKeyEnter, true);
     EXPECT_EQ(form.FScreen, gsMainMenu) << "Enter leaves a non-qualifying game over, Alt or not";
     EXPECT_NE(form.GameFullScreen.Checked, before);
 }
@@ -353,16 +353,16 @@ TEST_F(Input, TypingKeepsTenDigitsOrLowerCaseLettersInEditMode) {
     EXPECT_EQ(form.Edit1.Text, "1\xE0\xFD\xFF\xFF\xE6");
     for (const char c : std::string("23456789")) form.FormKeyPress(static_cast<unsigned char>(c));
     EXPECT_EQ(form.Edit1.Text, "1\xE0\xFD\xFF\xFF\xE6" "2345") << "the eleventh character is ignored";
-    Key(8);
+    Key(kKeyBackspace);
     EXPECT_EQ(form.Edit1.Text.size(), 9u);
     form.GamegoEdit.Checked = false;
     form.FormKeyPress('7');
-    Key(8);
+    Key(kKeyBackspace);
     EXPECT_EQ(form.Edit1.Text.size(), 9u) << "outside edit mode typing and Backspace do nothing";
 
     form.GamegoEdit.Checked = true;
     form.Edit1.Text.clear();
-    Key(8);
+    Key(kKeyBackspace);
     EXPECT_TRUE(form.Edit1.Text.empty());
     form.SetScreen(gsMainMenu);
     form.GamegoEdit.Checked = true;
@@ -371,7 +371,7 @@ TEST_F(Input, TypingKeepsTenDigitsOrLowerCaseLettersInEditMode) {
     form.SetScreen(gsGameOver);
     form.GamegoEdit.Checked = true;
     form.FormKeyPress(0xC1);
-    Key(8);
+    Key(kKeyBackspace);
     form.FormKeyPress(0xC2);
     EXPECT_EQ(form.Edit2.Text, "\xE2");
 }

@@ -6,21 +6,14 @@
 # message, and nothing is written under the prefix or the working folder.
 set -euo pipefail
 build_dir=$1
-work=$(mktemp -d)
-xvfb_pid=""
-game_pid=""
-second_pid=""
-cleanup() {
-    for pid in "$second_pid" "$game_pid"; do
-        [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null || true
-    done
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    chmod -R u+w "$work" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
 fail() { echo "install test: $*" >&2; exit 1; }
+second_pid=""
+cleanup_more() {
+    [ -n "$second_pid" ] && kill -KILL "$second_pid" 2>/dev/null || true
+    chmod -R u+w "$work" 2>/dev/null || true
+}
+# shellcheck source=xvfb_game.sh
+source "$(dirname "$0")/xvfb_game.sh"
 
 prefix=$work/prefix
 cmake --install "$build_dir" --prefix "$prefix" >"$work/install.log" || fail "install: $(cat "$work/install.log")"
@@ -43,32 +36,19 @@ snapshot() { (cd "$prefix" && find . -printf '%p %s %T@ %m\n' | sort); }
 snapshot >"$work/prefix.before"
 
 mkdir -p "$work/elsewhere" "$work/home" "$work/xdg"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+start_display
 
-start_game() {  # start_game LOG: the installed game from elsewhere, private home
-    (cd "$work/elsewhere" && exec env -u SDL_VIDEO_X11_WMCLASS DISPLAY=":$(cat "$work/display")" \
+start_installed() {  # start_installed LOG: the installed game from elsewhere, private home
+    (cd "$work/elsewhere" && exec env -u SDL_VIDEO_X11_WMCLASS \
         HOME="$work/home" XDG_DATA_HOME="$work/xdg" SDL_AUDIODRIVER=dummy "$prefix/bin/grostan" >"$1" 2>&1) &
 }
-window_of() {  # window_of PID: the first window the process maps
-    DISPLAY=":$(cat "$work/display")" xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -n1 || true
-}
 
-start_game "$work/game.log"
+start_installed "$work/game.log"
 game_pid=$!
-wid=""
-for _ in $(seq 150); do
-    wid=$(window_of "$game_pid")
-    [ -n "$wid" ] && break
-    kill -0 "$game_pid" 2>/dev/null || fail "the game exited: $(cat "$work/game.log")"
-    sleep 0.1
-done
-[ -n "$wid" ] || fail "no window opened: $(cat "$work/game.log")"
+find_window "$work/game.log"
 
 # The taskbar pairs the window with the desktop entry by its class.
-class=$(DISPLAY=":$(cat "$work/display")" xprop -id "$wid" WM_CLASS | sed 's/.*= //')
+class=$(xprop -id "$wid" WM_CLASS | sed 's/.*= //')
 wm_class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
 [ "$class" = "\"$wm_class\", \"$wm_class\"" ] || fail "window class $class, the desktop entry says $wm_class"
 
@@ -79,14 +59,14 @@ for _ in $(seq 100); do [ -s "$config" ] && break; sleep 0.1; done
 # A second start for the same user folder says so in a message box and on
 # stderr. The box belongs to a helper process, so it is found as a new window
 # titled Гростан (searching by name does not match Cyrillic titles).
-visible() { DISPLAY=":$(cat "$work/display")" xdotool search --onlyvisible --class '' 2>/dev/null | sort || true; }
+visible() { xdotool search --onlyvisible --class '' 2>/dev/null | sort || true; }
 visible >"$work/windows.before"
-start_game "$work/second.log"
+start_installed "$work/second.log"
 second_pid=$!
 box=""
 for _ in $(seq 100); do
     for w in $(visible | comm -13 "$work/windows.before" -); do
-        [ "$(DISPLAY=":$(cat "$work/display")" xdotool getwindowname "$w" 2>/dev/null)" = "Гростан" ] && box=$w
+        [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "Гростан" ] && box=$w
     done
     [ -n "$box" ] && break
     kill -0 "$second_pid" 2>/dev/null || break

@@ -1,7 +1,6 @@
 // Levels: the growing level values, scene choice and build, the intro's
 // sequence of banner, number and "Fight" sign, and the level clock.
 
-#include <cmath>
 #include <set>
 
 #include "game/levels.h"
@@ -14,9 +13,39 @@ namespace {
 
 using test::Gameplay;
 
-TEST(LevelCurve, IsTanhOfTheShiftedLevel) {
-    EXPECT_NEAR(TMainForm::LevelCurve(1, 1, 0.5, 1), std::tanh(0.5), 1e-15);
-    EXPECT_NEAR(TMainForm::LevelCurve(3, 0.1, 0.5, 5), std::tanh(0.7) * 5, 1e-14);
+// The two curves the levels use (soldiers: step 0.1, scale 5; spawn chance:
+// step 1, scale 1), pinned at a few levels from the shipped game.
+TEST(LevelCurve, GivesThePinnedValues) {
+    const struct {
+        int n;
+        double step, offset, scale, value;
+    } rows[] = {
+        {0, 0.1, 0.5, 5, 1.8997448112761244},  {1, 0.1, 0.5, 5, 2.3105857863000487},
+        {2, 0.1, 0.5, 5, 2.6852478349901765},  {5, 0.1, 0.5, 5, 3.5814893509951222},
+        {10, 0.1, 0.5, 5, 4.4267582410113127}, {40, 0.1, 0.5, 5, 4.9984928964194024},
+        {0, 1, 0.5, 1, -0.46211715726000974},  {1, 1, 0.5, 1, 0.46211715726000974},
+        {2, 1, 0.5, 1, 0.9051482536448664},    {5, 1, 0.5, 1, 0.99975321084802748},
+        {10, 1, 0.5, 1, 0.99999998879440721},  {40, 1, 0.5, 1, 1.0},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.n);
+        EXPECT_DOUBLE_EQ(TMainForm::LevelCurve(r.n, r.step, r.offset, r.scale), r.value);
+    }
+}
+
+// Later levels are never easier, and no level goes past the curve's scale.
+TEST(LevelCurve, NeverFallsAndStaysBelowItsScale) {
+    for (const double step : {0.1, 1.0}) {
+        SCOPED_TRACE(step);
+        const double scale = step == 1.0 ? 1 : 5;
+        double previous = TMainForm::LevelCurve(0, step, 0.5, scale);
+        for (int n = 1; n <= 1000; ++n) {
+            const double value = TMainForm::LevelCurve(n, step, 0.5, scale);
+            ASSERT_GE(value, previous) << "level " << n;
+            ASSERT_LE(value, scale) << "level " << n;
+            previous = value;
+        }
+    }
 }
 
 TEST_F(Gameplay, LevelValuesGrowWithTheLevel) {

@@ -400,7 +400,7 @@ TEST(DisplaySwitch, FullScreenAndBackRestoresTheWindowPlacement) {
     HeadlessGame g;
     g.host.placement = {123, 45, 800, 600, TWindowState::wsNormal};
     HostEvent altEnter = Event(HostEvent::Type::KeyDown);
-    altEnter.key = 13;
+    altEnter.key = kKeyEnter;
     altEnter.shift.Alt = true;
     g.Send(altEnter);
     EXPECT_TRUE(g.form.GameFullScreen.Checked);

@@ -5,52 +5,29 @@
 #    freshly written Config.cfg, from the splash, the pause and the question;
 #  - the window is resizable (window managers then offer maximize);
 #  - Alt+Enter to full screen and back leaves a window with its border;
-#  - the P key pauses and resumes a game in the real window.
+#  - the P key pauses and resumes a game in the real window;
+#  - the session, recorded, replays headless to the summary line the window's
+#    run printed, and in the window at the recorded pace.
 # Xvfb has no window manager, so the window's state is read from what SDL
 # itself reports: SIGUSR1 makes the game print it on standard error.
 set -euo pipefail
 game_dir=$1
 close_click=$2
-work=$(mktemp -d)
-xvfb_pid=""
-game_pid=""
-cleanup() {
-    [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
 fail() {
     echo "window shell test: $*" >&2
     [ -f "$work/game/game.log" ] && grep -E "KEY|BUTTON|window:" "$work/game/game.log" | tail -${FAILTAIL:-5} >&2
     exit 1
 }
+# shellcheck source=xvfb_game.sh
+source "$(dirname "$0")/xvfb_game.sh"
+export SDL_EVENT_LOGGING=${EVLOG:-0}
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(cat "$work/display")"
+start_display
 
-wid=""
-# Starts the game from a fresh copy of the game folder and finds its window.
-start_game() {
-    rm -rf "$work/game"
-    mkdir "$work/game"
-    cp -r "$game_dir/Data" "$game_dir/Music" "$game_dir/grostan" "$work/game/"
-    (cd "$work/game" && SDL_EVENT_LOGGING=${EVLOG:-0} SDL_AUDIODRIVER=dummy exec ./grostan >"$work/game/game.log" 2>&1) &
-    game_pid=$!
-    wid=""
-    for _ in $(seq 100); do
-        for w in $(xdotool search --pid "$game_pid" 2>/dev/null || true); do
-            [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "Гростан" ] && wid=$w
-        done
-        [ -n "$wid" ] && break
-        kill -0 "$game_pid" 2>/dev/null || fail "the game exited: $(cat "$work/game/game.log")"
-        sleep 0.1
-    done
-    [ -n "$wid" ] || fail "no window titled Гростан appeared"
+# Starts the game from a fresh copy of the game folder (with ARGS) and finds its window.
+start_shell_game() {
+    start_game "$game_dir" "$work/game" "$@"
+    find_window "$work/game/game.log"
     sleep 0.5  # start-up has written Config.cfg
     # Keys go to the window under the pointer.
     xdotool mousemove --window "$wid" 400 300
@@ -99,12 +76,12 @@ expect_orderly_end() {
 # Signals on the splash screen, which refuses every close request.
 for signal in TERM HUP; do
     step="SIG$signal on the splash"
-    start_game
+    start_shell_game
     expect_orderly_end "$signal"
 done
 
-# One long session.
-start_game
+# One long session, recorded: its replay is checked at the end.
+start_shell_game --record session.rec
 
 step="resizable window"
 hints=$(xprop -id "$wid" WM_NORMAL_HINTS)
@@ -129,6 +106,11 @@ step="start a game"
 xdotool mousemove --window "$wid" 400 57 click 1
 sleep 5  # the level intro
 [ "$(caption)" = "Гростан" ] || fail "$step: caption is '$(caption)'"
+step="shots in the game"
+for spot in "200 380" "420 300" "640 420" "330 470"; do
+    # shellcheck disable=SC2086
+    xdotool mousemove --window "$wid" $spot sleep 0.2 click 1 sleep 0.2
+done
 
 step="P pauses and resumes"
 xdotool key p
@@ -153,4 +135,20 @@ sleep 0.3
 [ "$(caption)" = "Гростан [ПАУЗА]" ] || fail "$step: no question (caption '$(caption)')"
 expect_orderly_end INT
 
-echo "window shell test: close button, signals, resizable window, border after full screen, pause key"
+# The recorded session replays headless to the end state the window's run
+# printed, and its start replays in the window at the recorded pace.
+step="the recorded session replays"
+cd "$work/game"
+line=$(cat game.out)
+[[ "$line" =~ ^frames=[0-9]+\ score=-?[0-9]+\ level=[0-9]+\ lives=-?[0-9]+\ screen=[a-zA-Z]+\ state=[0-9a-f]{16}$ ]] ||
+    fail "$step: no summary line from the window's run: '$line'"
+[ "$(grep -c '^down ' session.rec)" -ge 5 ] || fail "$step: the clicks were not recorded"
+grep -q '^timer ' session.rec || fail "$step: no window timer was recorded"
+grep -q '^key [0-9]* +[0-9]* 27 ' session.rec || fail "$step: the Esc key was not recorded"
+headless=$(./grostan --headless --replay session.rec 2>replay.err) || fail "$step: headless: $(cat replay.err)"
+[ "$headless" = "$line" ] || fail "$step: headless replay printed '$headless', the window printed '$line'"
+windowed=$(SDL_AUDIODRIVER=dummy ./grostan --replay session.rec --frames 60 2>windowed.err) ||
+    fail "$step: in the window: $(cat windowed.err)"
+[[ "$windowed" == "frames=60 "* ]] || fail "$step: the replay in the window printed '$windowed'"
+
+echo "window shell test: close button, signals, resizable window, border after full screen, pause key, replay"

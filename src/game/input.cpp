@@ -15,7 +15,6 @@ namespace {
 
 using namespace layout;
 
-constexpr uint16_t kKeyBackspace = 8, kKeyEnter = 13, kKeyEsc = 27, kKeyP = 80;
 
 // A hover rectangle and the highlight it lights.
 struct Hover {

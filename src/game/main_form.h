@@ -34,7 +34,7 @@
 
 namespace grostan {
 
-inline const char* const kCaption = "\xC3\xF0\xEE\xF1\xF2\xE0\xED";  // "Гростан"
+inline const char* const kCaption = kGameTitle;  // "Гростан"
 inline const char* const kCaptionPaused = "\xC3\xF0\xEE\xF1\xF2\xE0\xED [\xCF\xC0\xD3\xC7\xC0]";  // "Гростан [ПАУЗА]"
 inline const char* const kGraphicFile = "Data/Graphic.dxg";
 inline const char* const kMusicFile = "Data/Music.dxw";

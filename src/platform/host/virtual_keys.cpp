@@ -16,16 +16,16 @@ uint16_t VirtualKeyFromUsage(uint32_t usage) {
     if (usage >= k1 && usage <= k9) return static_cast<uint16_t>('1' + (usage - k1));
     switch (usage) {
         case k0: return '0';
-        case kEscape: return 27;
+        case kEscape: return kKeyEsc;
         case kReturn:
-        case kKeypadEnter: return 13;
-        case kBackspace: return 8;
-        case kSpace: return 32;
-        case kTab: return 9;
-        case kLeft: return 37;
-        case kUp: return 38;
-        case kRight: return 39;
-        case kDown: return 40;
+        case kKeypadEnter: return kKeyEnter;
+        case kBackspace: return kKeyBackspace;
+        case kSpace: return kKeySpace;
+        case kTab: return kKeyTab;
+        case kLeft: return kKeyLeft;
+        case kUp: return kKeyUp;
+        case kRight: return kKeyRight;
+        case kDown: return kKeyDown;
         default: return 0;
     }
 }

@@ -9,6 +9,11 @@
 
 namespace grostan {
 
+// The virtual-key codes the game's rules, its dialogs and its bot name.
+inline constexpr uint16_t kKeyBackspace = 8, kKeyTab = 9, kKeyEnter = 13, kKeyEsc = 27, kKeySpace = 32;
+inline constexpr uint16_t kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40;
+inline constexpr uint16_t kKeyP = 'P';
+
 // 0 for keys the game never reads.
 uint16_t VirtualKeyFromUsage(uint32_t hidUsage);
 

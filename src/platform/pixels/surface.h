@@ -2,6 +2,7 @@
 // An in-memory 16-bit (RGB565) drawing surface: the game draws here, the
 // window only presents it. Tests draw into it exactly as the window does.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -19,8 +20,25 @@ inline bool OverlapRect(const TRect& a, const TRect& b) {
     return a.Left < b.Right && a.Right > b.Left && a.Top < b.Bottom && a.Bottom > b.Top;
 }
 
+// The game draws on one 800 x 600 surface, whatever the window's size.
+inline constexpr int kSurfaceWidth = 800;
+inline constexpr int kSurfaceHeight = 600;
+
 inline constexpr uint16_t Rgb565(uint8_t r, uint8_t g, uint8_t b) {
     return static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+}
+
+// A pixel as cairo keeps it (ARGB, colour premultiplied by alpha) in RGB565:
+// a partly covered pixel's colour is divided back out of its alpha,
+// truncating, as the generated pictures were made.
+inline constexpr uint16_t PremultipliedArgbToRgb565(uint32_t argb) {
+    uint32_t a = argb >> 24, r = (argb >> 16) & 0xff, g = (argb >> 8) & 0xff, b = argb & 0xff;
+    if (a > 0 && a < 255) {
+        r = std::min<uint32_t>(255, r * 255 / a);
+        g = std::min<uint32_t>(255, g * 255 / a);
+        b = std::min<uint32_t>(255, b * 255 / a);
+    }
+    return Rgb565(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b));
 }
 
 // Pixels the surface draws from without owning them: a picture in the

@@ -56,13 +56,13 @@ public:
         SDL_EnableScreenSaver();
         // Resizable so that window managers offer the maximize button (the game
         // answers it with full screen); any size shows the picture letterboxed.
-        window_ = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 800, 600,
+        window_ = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kSurfaceWidth, kSurfaceHeight,
                                    SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
         if (!window_) throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
         SetIcon();
         renderer_ = CreateWindowRenderer(window_);
         if (!renderer_) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
-        SDL_RenderSetLogicalSize(renderer_, 800, 600);  // letterboxing; mouse positions map back to surface pixels
+        SDL_RenderSetLogicalSize(renderer_, kSurfaceWidth, kSurfaceHeight);  // letterboxing; mouse positions map back to surface pixels
         presenter_ = std::make_unique<FramePresenter>(renderer_);
         SDL_StartTextInput();
         normal_ = LivePlacement();
@@ -207,7 +207,7 @@ public:
     }
 
     void ShowFatalError(const std::string& utf8) override {
-        const std::string title = Cp1251ToUtf8("\xC3\xF0\xEE\xF1\xF2\xE0\xED");
+        const std::string title = Cp1251ToUtf8(kGameTitle);
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), utf8.c_str(), window_);
     }
 
@@ -388,7 +388,7 @@ std::unique_ptr<Host> CreateSdlHost() { return std::make_unique<SdlHost>(); }
 void ShowStartupError(const std::string& utf8) {
     // The message box needs the video subsystem's display connection.
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return;
-    const std::string title = Cp1251ToUtf8("\xC3\xF0\xEE\xF1\xF2\xE0\xED");
+    const std::string title = Cp1251ToUtf8(kGameTitle);
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), utf8.c_str(), nullptr);
     SDL_Quit();
 }
