@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/display_watch.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_present.h"
 #include "platform/system/signals.h"
@@ -24,6 +25,14 @@ namespace grostan {
 namespace {
 
 constexpr const char* kWindowClass = "grostan";
+
+// Video drivers that show nothing. SDL falls back to them by itself when no
+// display answers; a game nobody can see would hold the user folder's lock.
+bool InvisibleDriver(const char* driver) {
+    if (!driver) return true;
+    const std::string name = driver;
+    return name == "offscreen" || name == "dummy" || name == "evdev";
+}
 
 TShiftState Shift(uint16_t mod, uint32_t buttons) {
     TShiftState s;
@@ -49,6 +58,11 @@ public:
         setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 0);
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0)
             throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
+        // A driver asked for by name (SDL_VIDEODRIVER) is the user's choice.
+        if (!SDL_getenv("SDL_VIDEODRIVER") && InvisibleDriver(SDL_GetCurrentVideoDriver())) {
+            SDL_Quit();
+            throw std::runtime_error("no display to open the window on (DISPLAY is not set or its X server does not answer)");
+        }
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
         // SDL holds the screensaver off for the whole run; the game holds it
         // off only while a level runs (HoldOffScreenSaver).
@@ -58,6 +72,7 @@ public:
         window_ = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 800, 600,
                                    SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
         if (!window_) throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
+        WatchDisplayLoss(window_);
         SetIcon();
         renderer_ = CreateWindowRenderer(window_);
         if (!renderer_) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
@@ -78,7 +93,7 @@ public:
 
     bool PollEvent(HostEvent& out) override {
         if (TakeReportRequest()) ReportWindow();
-        if (ShutdownSignalled() && !terminateSent_) {
+        if ((ShutdownSignalled() || DisplayLost()) && !terminateSent_) {
             terminateSent_ = true;
             out = HostEvent{};
             out.type = HostEvent::Type::Terminate;
