@@ -5,7 +5,11 @@
 #    freshly written Config.cfg, from the splash, the pause and the question;
 #  - the window is resizable (window managers then offer maximize);
 #  - Alt+Enter to full screen and back leaves a window with its border;
-#  - the P key pauses and resumes a game in the real window.
+#  - the P key pauses and resumes a game in the real window;
+#  - under a window manager (openbox), full-screen round trips bring the
+#    window back exactly where it stood, and the pointer stays on the picture
+#    where the player left it;
+#  - losing the display ends the game in order: status 0, Config.cfg written.
 # Xvfb has no window manager, so the window's state is read from what SDL
 # itself reports: SIGUSR1 makes the game print it on standard error.
 set -euo pipefail
@@ -14,8 +18,10 @@ close_click=$2
 work=$(mktemp -d)
 xvfb_pid=""
 game_pid=""
+openbox_pid=""
 cleanup() {
     [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null || true
+    [ -n "$openbox_pid" ] && kill "$openbox_pid" 2>/dev/null || true
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
     rm -rf "$work"
 }
@@ -27,11 +33,15 @@ fail() {
     exit 1
 }
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(cat "$work/display")"
+start_display() {
+    rm -f "$work/display"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    xvfb_pid=$!
+    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+    [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    export DISPLAY=":$(cat "$work/display")"
+}
+start_display
 
 wid=""
 # Starts the game from a fresh copy of the game folder and finds its window.
@@ -153,4 +163,54 @@ sleep 0.3
 [ "$(caption)" = "Гростан [ПАУЗА]" ] || fail "$step: no question (caption '$(caption)')"
 expect_orderly_end INT
 
-echo "window shell test: close button, signals, resizable window, border after full screen, pause key"
+# Under a window manager.
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+openbox_pid=$!
+sleep 0.5
+start_game
+sleep 0.5
+
+geometry() { xdotool getwindowgeometry "$wid" | sed -n 's/.*Position: \([0-9]*,[0-9]*\).*/\1/p'; }
+pointer() { xdotool getmouselocation | sed 's/x:\([0-9]*\) y:\([0-9]*\).*/\1 \2/'; }
+# expect_pointer X Y: where the pointer is on the screen, give or take a pixel.
+expect_pointer() {
+    local px py
+    read -r px py <<<"$(pointer)"
+    (( px >= $1 - 1 && px <= $1 + 1 && py >= $2 - 1 && py <= $2 + 1 )) ||
+        fail "$step: pointer at $px,$py, expected $1,$2"
+}
+home=$(geometry)
+[ -n "$home" ] || fail "no window position under openbox"
+for trip in 1 2 3 4 5 6; do
+    step="full-screen round trip $trip under openbox"
+    xdotool mousemove --window "$wid" 500 155
+    sleep 0.2
+    xdotool key alt+Return
+    sleep 0.6
+    # 1024 x 768 shows the 800 x 600 picture scaled by 1.28, from the top-left corner.
+    expect_pointer 640 199
+    xdotool key alt+Return
+    sleep 0.6
+    [ "$(geometry)" = "$home" ] || fail "$step: the window came back at $(geometry), not $home"
+    expect_pointer $(( ${home%,*} + 500 )) $(( ${home#*,} + 155 ))
+done
+
+step="losing the display"
+rm -f "$work/game/Config.cfg"
+kill "$openbox_pid" 2>/dev/null || true
+kill "$xvfb_pid"
+xvfb_pid=""
+gone=""
+for _ in $(seq 30); do
+    kill -0 "$game_pid" 2>/dev/null || { gone=1; break; }
+    sleep 0.1
+done
+[ -n "$gone" ] || fail "$step: still running 3 s after the display went"
+status=0
+wait "$game_pid" || status=$?
+game_pid=""
+[ "$status" -eq 0 ] || fail "$step: exit status $status: $(tail -3 "$work/game/game.log")"
+grep -q "went away" "$work/game/game.log" || fail "$step: no reason given: $(tail -3 "$work/game/game.log")"
+[ -s "$work/game/Config.cfg" ] || fail "$step: Config.cfg not written"
+
+echo "window shell test: close button, signals, resizable window, border after full screen, pause key, window manager round trips, lost display"

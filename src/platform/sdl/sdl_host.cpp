@@ -99,6 +99,7 @@ public:
             out.type = HostEvent::Type::Terminate;
             return true;
         }
+        KeepPointer();
         if (!pending_.empty()) {
             out = pending_.front();
             pending_.erase(pending_.begin());
@@ -183,13 +184,25 @@ public:
     }
 
     bool InitializeDisplay(bool fullScreen) override {
+        int px = 0, py = 0;
+        PointerPosition(px, py);
         // Full screen keeps the desktop's mode and scales the 800 x 600 picture into it.
         if (SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return false;
         fullScreen_ = fullScreen;
         if (!fullScreen) {
             SDL_SetWindowBordered(window_, borderless_ ? SDL_FALSE : SDL_TRUE);
-            if (havePlacement_) ApplyPlacement();
+            if (havePlacement_) {
+                ApplyPlacement();
+                settling_.placeUntil = SDL_GetTicks64() + kSettleMs;
+                settling_.placeTries = 0;
+            }
         }
+        // The pointer stays on the picture where the player left it, whatever
+        // the window's new size: held there until the window has settled.
+        settling_.pointerX = std::clamp(px, 0, 799);
+        settling_.pointerY = std::clamp(py, 0, 599);
+        settling_.pointerUntil = SDL_GetTicks64() + kSettleMs;
+        SDL_GetGlobalMouseState(&settling_.globalX, &settling_.globalY);
         presenter_->Invalidate();
         return true;
     }
@@ -300,6 +313,44 @@ private:
         SDL_SetWindowPosition(window_, placement_.x, placement_.y);
     }
 
+    // A window manager frames the window again some time after it leaves full
+    // screen; a position set before SDL has learnt the frame's size lands one
+    // frame border off. Until the window has settled, it is put back.
+    void KeepPlacement() {
+        if (settling_.placeUntil == 0) return;
+        if (SDL_GetTicks64() > settling_.placeUntil || fullScreen_ || WindowState() != TWindowState::wsNormal) {
+            settling_.placeUntil = 0;
+            return;
+        }
+        int x = 0, y = 0;
+        SDL_GetWindowPosition(window_, &x, &y);
+        if ((x != placement_.x || y != placement_.y) && settling_.placeTries < kMaxPlaceTries) {
+            ++settling_.placeTries;
+            SDL_SetWindowPosition(window_, placement_.x, placement_.y);
+        }
+    }
+
+    // Puts the pointer back on the picture's point it was on before the
+    // switch, as often as the window's settling moves it off; a move of the
+    // player's own ends the watch.
+    void KeepPointer() {
+        if (settling_.pointerUntil == 0) return;
+        int gx = 0, gy = 0;
+        SDL_GetGlobalMouseState(&gx, &gy);
+        if (SDL_GetTicks64() > settling_.pointerUntil || gx != settling_.globalX || gy != settling_.globalY) {
+            settling_.pointerUntil = 0;
+            return;
+        }
+        int left = 0, top = 0, wx = 0, wy = 0;
+        SDL_GetWindowPosition(window_, &left, &top);
+        SDL_RenderLogicalToWindow(renderer_, static_cast<float>(settling_.pointerX) + 0.5f,
+                                  static_cast<float>(settling_.pointerY) + 0.5f, &wx, &wy);
+        if (left + wx == gx && top + wy == gy) return;
+        SDL_WarpMouseGlobal(left + wx, top + wy);
+        settling_.globalX = left + wx;
+        settling_.globalY = top + wy;
+    }
+
     bool Translate(const SDL_Event& e, HostEvent& out) {
         out = HostEvent{};
         switch (e.type) {
@@ -358,10 +409,12 @@ private:
                         out.type = HostEvent::Type::Deactivate;
                         return true;
                     case SDL_WINDOWEVENT_MOVED:
+                        KeepPlacement();
                         NoteNormalPlacement();
                         return false;
                     case SDL_WINDOWEVENT_MAXIMIZED:
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        KeepPlacement();
                         NoteNormalPlacement();
                         out.type = HostEvent::Type::Resize;
                         return true;
@@ -386,6 +439,17 @@ private:
         SDL_SetWindowIcon(window_, icon);
         SDL_FreeSurface(icon);
     }
+
+    // After a change between window and full screen: what is held until then.
+    static constexpr uint64_t kSettleMs = 1000;
+    static constexpr int kMaxPlaceTries = 4;
+    struct Settling {
+        uint64_t placeUntil = 0;    // 0: the window's position is left alone
+        int placeTries = 0;
+        uint64_t pointerUntil = 0;  // 0: the pointer is left alone
+        int pointerX = 0, pointerY = 0;  // on the picture
+        int globalX = 0, globalY = 0;    // on the desktop, where it was last put
+    } settling_;
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
