@@ -47,6 +47,7 @@ click() { xdotool mousemove --window "$wid" "$1" "$2"; sleep 0.2; xdotool click 
 sleep 11                   # the splash screen gives way to the menu after 10 s
 click 396 57 4             # start a game; the level's intro runs
 for spot in "200 380" "420 300" "640 420" "330 470"; do click $spot; done
+xdotool key shift F5 KP_Add; sleep 0.3              # keys the game ignores still arrive
 xdotool key P; sleep 0.8; xdotool key P; sleep 0.5   # pause and resume
 xdotool key Escape; sleep 0.5
 click 300 359 1            # yes: leave the game for the menu
@@ -64,6 +65,9 @@ line=$(cat window.out)
 [ "$(grep -c '^down ' session.rec)" -ge 5 ] || fail "the clicks were not recorded"
 grep -q '^timer ' session.rec || fail "no window timer was recorded"
 grep -q '^key [0-9]* +[0-9]* 27 ' session.rec || fail "the Esc key was not recorded"
+for code in 16 116 107; do  # Shift, F5, keypad +
+    grep -q "^key [0-9]* +[0-9]* $code " session.rec || fail "the key with code $code was not delivered"
+done
 
 headless=$(./grostan --headless --replay session.rec 2>replay.err) || fail "headless replay failed: $(cat replay.err)"
 [ "$headless" = "$line" ] || fail "headless replay printed '$headless', the window printed '$line'"

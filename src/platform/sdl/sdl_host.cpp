@@ -382,9 +382,11 @@ private:
             }
             case SDL_KEYDOWN:
                 out.type = HostEvent::Type::KeyDown;
-                out.key = VirtualKeyFromUsage(static_cast<uint32_t>(e.key.keysym.scancode));  // SDL scancodes are HID usages
+                // SDL scancodes are HID usages.
+                out.key = VirtualKeyFromUsage(static_cast<uint32_t>(e.key.keysym.scancode),
+                                              (e.key.keysym.mod & KMOD_NUM) != 0);
                 out.shift = Shift(e.key.keysym.mod, SDL_GetMouseState(nullptr, nullptr));
-                return out.key != 0;
+                return true;
             case SDL_TEXTINPUT: {
                 const std::string text = Utf8ToCp1251(e.text.text);
                 if (text.empty()) return false;
