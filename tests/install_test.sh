@@ -78,27 +78,33 @@ for _ in $(seq 100); do [ -s "$config" ] && break; sleep 0.1; done
 
 # A second start for the same user folder says so in a message box and on
 # stderr. The box belongs to a helper process, so it is found as a new window
-# titled Гростан (searching by name does not match Cyrillic titles).
+# titled Гростан (searching by name does not match Cyrillic titles). A signal,
+# even SIGKILL, ends the waiting program and takes its box with it.
 visible() { DISPLAY=":$(cat "$work/display")" xdotool search --onlyvisible --class '' 2>/dev/null | sort || true; }
-visible >"$work/windows.before"
-start_game "$work/second.log"
-second_pid=$!
-box=""
-for _ in $(seq 100); do
-    for w in $(visible | comm -13 "$work/windows.before" -); do
-        [ "$(DISPLAY=":$(cat "$work/display")" xdotool getwindowname "$w" 2>/dev/null)" = "Гростан" ] && box=$w
+for signal in TERM KILL; do
+    visible >"$work/windows.before"
+    start_game "$work/second.log"
+    second_pid=$!
+    box=""
+    for _ in $(seq 100); do
+        for w in $(visible | comm -13 "$work/windows.before" -); do
+            [ "$(DISPLAY=":$(cat "$work/display")" xdotool getwindowname "$w" 2>/dev/null)" = "Гростан" ] && box=$w
+        done
+        [ -n "$box" ] && break
+        kill -0 "$second_pid" 2>/dev/null || break
+        sleep 0.1
     done
-    [ -n "$box" ] && break
-    kill -0 "$second_pid" 2>/dev/null || break
-    sleep 0.1
+    grep -qF "the game is already running for the user folder $work/xdg/grostan" "$work/second.log" ||
+        fail "second start: $(cat "$work/second.log")"
+    [ -n "$box" ] || fail "the second start showed no message box"
+    kill "-$signal" "$second_pid" 2>/dev/null || true
+    for _ in $(seq 30); do kill -0 "$second_pid" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$second_pid" 2>/dev/null && fail "the second start ignored SIG$signal under its message box"
+    wait "$second_pid" 2>/dev/null || true
+    second_pid=""
+    for _ in $(seq 30); do visible | grep -qx "$box" || break; sleep 0.1; done
+    visible | grep -qx "$box" && fail "the message box stayed on screen after SIG$signal ended its program"
 done
-grep -qF "the game is already running for the user folder $work/xdg/grostan" "$work/second.log" ||
-    fail "second start: $(cat "$work/second.log")"
-[ -n "$box" ] || fail "the second start showed no message box"
-# SDL turns SIGTERM into a close request, which a message box does not read.
-kill -KILL "$second_pid" 2>/dev/null || true
-wait "$second_pid" 2>/dev/null || true
-second_pid=""
 
 kill -0 "$game_pid" 2>/dev/null || fail "the game died: $(cat "$work/game.log")"
 kill -KILL "$game_pid"

@@ -472,6 +472,11 @@ private:
 std::unique_ptr<Host> CreateSdlHost() { return std::make_unique<SdlHost>(); }
 
 void ShowStartupError(const std::string& utf8) {
+    // Before the window exists a signal simply ends the program: SDL must not
+    // turn it into a quit request the box never reads. SDL shows the box from
+    // a child process, which must not outlive the program.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    EndChildrenWithProgram();
     // The message box needs the video subsystem's display connection.
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return;
     const std::string title = Cp1251ToUtf8("\xC3\xF0\xEE\xF1\xF2\xE0\xED");
