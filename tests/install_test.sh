@@ -3,7 +3,8 @@
 # installed game under Xvfb from another folder with a private HOME and
 # XDG_DATA_HOME: the window opens with the desktop entry's window class,
 # Config.cfg appears in the user folder, a second start is refused with a
-# message, and nothing is written under the prefix or the working folder.
+# message, nothing is written under the prefix or the working folder, and
+# uninstalling removes exactly the installed files.
 set -euo pipefail
 build_dir=$1
 work=$(mktemp -d)
@@ -115,4 +116,13 @@ snapshot >"$work/prefix.after"
 diff "$work/prefix.before" "$work/prefix.after" >"$work/prefix.diff" || fail "the prefix changed: $(cat "$work/prefix.diff")"
 [ -z "$(ls -A "$work/elsewhere")" ] || fail "the working folder was written: $(ls -A "$work/elsewhere")"
 [ -z "$(ls -A "$work/home")" ] || fail "HOME was written instead of XDG_DATA_HOME: $(find "$work/home")"
+# Uninstalling removes exactly what the install wrote, also after a package
+# was staged from the same build (which rewrites CMake's own manifest).
+chmod -R u+w "$prefix"
+DESTDIR="$work/staging" cmake --install "$build_dir" --prefix /usr >"$work/staging.log" || fail "staging: $(cat "$work/staging.log")"
+cmake -D PREFIX="$prefix" -P "$build_dir/uninstall.cmake" >"$work/uninstall.log" 2>&1 ||
+    fail "uninstall: $(cat "$work/uninstall.log")"
+left=$(find "$prefix" -type f)
+[ -z "$left" ] || fail "uninstall left files: $left"
+[ -s "$work/staging/usr/bin/grostan" ] || fail "uninstall reached beyond its prefix"
 echo "install test: window class $class, $(ls "$work/xdg/grostan" | tr '\n' ' ')in the user folder, prefix untouched"
