@@ -203,6 +203,12 @@ TEST(ImageList, FindPictureIgnoresCaseButPrefersTheExactName) {
     } catch (const ImageNotFound& e) {
         EXPECT_STREQ(e.what(), "Image 'nothing' not found");
     }
+    try {  // names are Windows-1251; the message goes to a UTF-8 terminal and box
+        list.FindPicture("Bukva_\xDF");
+        FAIL();
+    } catch (const ImageNotFound& e) {
+        EXPECT_STREQ(e.what(), "Image 'Bukva_\u042f' not found");
+    }
 }
 
 TEST(ImageList, DrawingSkipsTheTransparentColourAndIndexesOutsideThePatterns) {

@@ -1,5 +1,7 @@
 #include "platform/dx/wave_list.h"
 
+#include "platform/text/text.h"
+
 #include "platform/audio/mixer.h"
 
 namespace grostan {
@@ -50,7 +52,7 @@ void TDXWaveList::LoadFromFile(const std::string& path) {
 TWaveCollectionItem& TDXWaveList::Find(const std::string& name) {
     for (auto& it : items_)
         if (SameName(it.Name(), name)) return it;
-    throw WaveNotFound("Wave '" + name + "' not found");
+    throw WaveNotFound("Wave '" + Cp1251ToUtf8(name) + "' not found");
 }
 
 }  // namespace grostan
