@@ -54,4 +54,23 @@ flock -n "$work/user/grostan.lock" \
     fail "a second game started: $(cat "$work/out")"
 grep -qF "the game is already running for the user folder $work/user" "$work/out" || fail "second start: $(cat "$work/out")"
 [ ! -e "$work/user/Config.cfg" ] || fail "the second game wrote Config.cfg"
+# Ctrl+C ends a headless bot game in order, as it ends a game in a window:
+# Config.cfg and the recording are written, and the recording replays.
+mkdir -p "$work/bot"
+(cd "$work/bot" && exec env -u DISPLAY "$game" --user-dir "$work/bot" --headless --bot 3 --frames 100000000 \
+    --record "$work/bot/bot.rec") >"$work/bot/out" 2>&1 &
+bot=$!
+for _ in $(seq 100); do [ -e "$work/bot/Config.cfg" ] && break; sleep 0.1; done
+sleep 0.5
+kill -INT "$bot"
+status=0
+wait "$bot" || status=$?
+[ "$status" -eq 0 ] || fail "the interrupted bot game exited $status: $(cat "$work/bot/out")"
+[ -s "$work/bot/Config.cfg" ] || fail "the interrupted bot game left no Config.cfg"
+grep -q '^frames=' "$work/bot/out" || fail "the interrupted bot game gave no summary: $(cat "$work/bot/out")"
+(cd "$work/bot" && "$game" --user-dir "$work/bot" --headless --replay bot.rec) >"$work/out" 2>&1 ||
+    fail "the interrupted recording does not replay: $(cat "$work/out")"
+[ "$(grep '^frames=' "$work/out")" = "$(grep '^frames=' "$work/bot/out")" ] ||
+    fail "the replay ends elsewhere: $(cat "$work/out") against $(cat "$work/bot/out")"
+
 echo "command line test: all answers as expected"

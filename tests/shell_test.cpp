@@ -329,6 +329,32 @@ TEST(Activation, APauseMadeByThePlayerSurvivesReactivation) {
     EXPECT_TRUE(g.form.GamePause.Checked);
 }
 
+// Real window managers take the focus away first and report the window
+// minimized after, then restore it before giving the focus back: the game
+// sees one deactivation and one activation, and comes back as it was left.
+TEST(Activation, FocusLostBeforeTheMinimizeComesBackAsItWasLeft) {
+    for (const bool pausedByPlayer : {false, true}) {
+        HeadlessGame g;
+        g.form.SetScreen(gsGame);
+        g.form.LevelIntro = false;
+        g.form.TimerLevel.SetEnabled(true);
+        if (pausedByPlayer) g.form.GamePauseClick();
+        g.Send(Event(HostEvent::Type::Deactivate));
+        g.host.placement.state = TWindowState::wsMinimized;
+        g.Send(Event(HostEvent::Type::Deactivate));
+        EXPECT_TRUE(g.form.GamePause.Checked) << pausedByPlayer;
+        g.Run(3000);
+        g.host.placement.state = TWindowState::wsNormal;
+        g.Send(Event(HostEvent::Type::Activate));
+        g.Send(Event(HostEvent::Type::Activate));
+        g.Run(100);
+        EXPECT_FALSE(g.form.FramesSuspended) << pausedByPlayer;
+        EXPECT_EQ(g.form.GamePause.Checked, pausedByPlayer);
+        EXPECT_EQ(g.form.TimerLevel.Enabled(), !pausedByPlayer);
+        EXPECT_EQ(g.host.caption, pausedByPlayer ? kCaptionPaused : kCaption);
+    }
+}
+
 TEST(Activation, TheLevelIntroTimerStopsAndRestartsFromItsFullInterval) {
     HeadlessGame g;
     g.form.SetScreen(gsGame);

@@ -1,18 +1,18 @@
 #include "run/game_session.h"
 
-#include <stdlib.h>
-
 #include <fstream>
 #include <iterator>
 #include <ostream>
 #include <sstream>
 
-#include "run/bot_player.h"
-#include "run/game_digest.h"
 #include "game/main_form.h"
 #include "platform/headless/headless_host.h"
 #include "platform/recording/recording_host.h"
 #include "platform/recording/replay_host.h"
+#include "platform/system/temporary_folder.h"
+#include "run/bot_player.h"
+#include "run/game_digest.h"
+#include "run/signalled_host.h"
 
 namespace grostan {
 
@@ -34,26 +34,6 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
     if (!in) return std::nullopt;
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
-
-// A private folder for a replay's settings file: the replay starts from the
-// recorded settings and writes there, never over the player's own file.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        char templ[] = "/tmp/grostan-replay-XXXXXX";
-        if (mkdtemp(templ)) path_ = templ;
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 // One game on a host: the application, the form, and whatever watches the steps.
 struct Game {
@@ -107,7 +87,9 @@ int RunLive(const SessionOptions& options, const WindowFactory& openWindow, std:
     } else {
         window = openWindow();
     }
-    Host& base = headless ? static_cast<Host&>(*headless) : *window;
+    std::unique_ptr<SignalledHost> signalled;
+    if (headless) signalled = std::make_unique<SignalledHost>(*headless);
+    Host& base = headless ? static_cast<Host&>(*signalled) : *window;
     std::unique_ptr<RecordingHost> recorder;
     if (options.record) recorder = std::make_unique<RecordingHost>(base);
     Game game(recorder ? static_cast<Host&>(*recorder) : base);
@@ -139,7 +121,9 @@ int RunReplay(const SessionOptions& options, const WindowFactory& openWindow, st
     } catch (const RecordingError& e) {
         return Fail(err, e.what());
     }
-    ScratchFolder scratch;
+    // The replay starts from the recorded settings and writes them in a
+    // folder of its own, never over the player's file.
+    const TemporaryFolder scratch("grostan-replay-");
     if (scratch.Path().empty()) return Fail(err, "cannot make a folder for the replay's settings");
     const std::filesystem::path settings = scratch.Path() / kSettingsFile;
     if (recording.settings) {
@@ -148,12 +132,16 @@ int RunReplay(const SessionOptions& options, const WindowFactory& openWindow, st
         if (!file) return Fail(err, "cannot write the replay's settings");
     }
 
-    std::unique_ptr<Host> inner;
-    if (options.headless)
-        inner = std::make_unique<HeadlessHost>();
-    else
-        inner = openWindow();
-    ReplayHost replay(*inner, recording, !options.headless);
+    std::unique_ptr<Host> window;
+    std::unique_ptr<HeadlessHost> headless;
+    std::unique_ptr<SignalledHost> signalled;
+    if (options.headless) {
+        headless = std::make_unique<HeadlessHost>();
+        signalled = std::make_unique<SignalledHost>(*headless);
+    } else {
+        window = openWindow();
+    }
+    ReplayHost replay(signalled ? static_cast<Host&>(*signalled) : *window, recording, !options.headless);
     Game game(replay);
     game.app.SetObserver(&replay);
     game.form.SettingsFile = settings;

@@ -64,7 +64,12 @@ uint64_t ReplayHost::RealDue(const RecordedStep& s) const { return realStartMs_ 
 
 bool ReplayHost::PollEvent(HostEvent& event) {
     const RecordedStep* s = Next();
-    if (paced_) WaitUntilDue(s);
+    // Paced, the viewer's window is watched while waiting; headless, a signal
+    // still stops the replay.
+    if (paced_)
+        WaitUntilDue(s);
+    else
+        DrainViewerInput();
     if (Failed() || stoppedByViewer_ || !s) return false;
     // Each step starts with the clock the recorded step started with.
     now_ = std::max(now_, s->at);

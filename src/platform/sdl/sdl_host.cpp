@@ -17,6 +17,7 @@
 #include "platform/sdl/sdl_present.h"
 #include "platform/system/signals.h"
 #include "platform/text/text.h"
+#include "platform/host/typed_text.h"
 #include "platform/host/virtual_keys.h"
 #include "assets/window_icon.h"
 
@@ -388,16 +389,10 @@ private:
                 out.shift = Shift(e.key.keysym.mod, SDL_GetMouseState(nullptr, nullptr));
                 return true;
             case SDL_TEXTINPUT: {
-                const std::string text = Utf8ToCp1251(e.text.text);
-                if (text.empty()) return false;
-                for (size_t i = 1; i < text.size(); ++i) {
-                    HostEvent more;
-                    more.type = HostEvent::Type::KeyPress;
-                    more.ch = static_cast<unsigned char>(text[i]);
-                    pending_.push_back(more);
-                }
-                out.type = HostEvent::Type::KeyPress;
-                out.ch = static_cast<unsigned char>(text[0]);
+                const std::vector<HostEvent> typed = TypedCharacters(e.text.text);
+                if (typed.empty()) return false;
+                pending_.insert(pending_.end(), typed.begin() + 1, typed.end());
+                out = typed.front();
                 return true;
             }
             case SDL_WINDOWEVENT:

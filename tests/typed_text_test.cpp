@@ -1,0 +1,61 @@
+// Text crosses the edge of the game in UTF-8 (typed in the window, shown in
+// captions and messages) and lives inside it as Windows-1251 bytes.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/host/typed_text.h"
+#include "platform/text/text.h"
+
+namespace grostan {
+namespace {
+
+std::string Typed(const std::string& utf8) {
+    std::string chars;
+    for (const HostEvent& e : TypedCharacters(utf8)) {
+        EXPECT_EQ(e.type, HostEvent::Type::KeyPress);
+        chars += static_cast<char>(e.ch);
+    }
+    return chars;
+}
+
+TEST(TypedText, EachCharacterArrivesAsOneWindows1251KeyPress) {
+    struct Row {
+        const char* utf8;
+        std::string cp1251;
+    };
+    const Row rows[] = {
+        {"Ivan 7", "Ivan 7"},
+        {"Иван", "\xC8\xE2\xE0\xED"},
+        {"Ёжик", "\xA8\xE6\xE8\xEA"},
+        {"ёЯя", "\xB8\xDF\xFF"},
+        {"№ €", "\xB9 \x88"},
+        {"Ґґ Її Єє Ўў", "\xA5\xB4 \xAF\xBF \xAA\xBA \xA1\xA2"},
+        {"\xC2\xA0", "\xA0"},                       // no-break space
+        {"a😀b", "ab"},                             // no Windows-1251 form: dropped
+        {"中文", ""},
+        {"a\xFF" "b\xC3" "c", "abc"},               // broken UTF-8 loses only the broken bytes
+        {"\xE2\x82", ""},                           // a sequence cut short
+        {"\xC0\xAF", ""},                           // an overlong '/'
+        {"\xED\xA0\x80", ""},                       // a lone surrogate
+        {"", ""},
+    };
+    for (const Row& row : rows) EXPECT_EQ(Typed(row.utf8), row.cp1251) << row.utf8;
+}
+
+TEST(TypedText, EveryWindows1251ByteRoundTripsThroughUtf8) {
+    for (int b = 0; b < 256; ++b) {
+        const std::string one(1, static_cast<char>(b));
+        const std::string utf8 = Cp1251ToUtf8(one);
+        if (b == 0x98) {
+            EXPECT_EQ(utf8, "") << "the one unused byte";
+            continue;
+        }
+        EXPECT_EQ(Utf8ToCp1251(utf8), one) << b;
+    }
+    EXPECT_EQ(Cp1251ToUtf8("\xC3\xF0\xEE\xF1\xF2\xE0\xED"), "Гростан");
+}
+
+}  // namespace
+}  // namespace grostan
