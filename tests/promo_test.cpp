@@ -278,7 +278,8 @@ TEST(PromoFile, EveryNamedFileMustExistAndBeReadable) {
 
 TEST(PromoFile, LargePicturesWithinTheBoundAreShown) {
     std::vector<std::string> lines = StandardLines();
-    lines[kBackgroundFile] = lines[kSitePicture] = lines[kSiteHoverPicture] = "wdata/big.bmp";
+    // The site button's picture also stands for its never-shown disabled state: two decodings.
+    lines[kBackgroundFile] = lines[kSitePicture] = "wdata/big.bmp";
     ReadScreen r(lines, [] { WriteBitmap("wdata/big.bmp", kMaxPictureSide, kMaxPictureSide, kBackground); });
     EXPECT_TRUE(r.screen.FEnabled);
 }
