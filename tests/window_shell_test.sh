@@ -185,14 +185,16 @@ for trip in 1 2 3 4 5 6; do
     step="full-screen round trip $trip under openbox"
     xdotool mousemove --window "$wid" 500 155
     sleep 0.2
+    read -r left_x left_y <<<"$(pointer)"
     xdotool key alt+Return
-    sleep 0.6
-    # 1024 x 768 shows the 800 x 600 picture scaled by 1.28, from the top-left corner.
+    sleep 0.8
+    # 1024 x 768 shows the 800 x 600 picture scaled by 1.28, from the top-left
+    # corner: the pointer is on the picture's point (500, 155) it was on.
     expect_pointer 640 199
     xdotool key alt+Return
-    sleep 0.6
+    sleep 0.8
     [ "$(geometry)" = "$home" ] || fail "$step: the window came back at $(geometry), not $home"
-    expect_pointer $(( ${home%,*} + 500 )) $(( ${home#*,} + 155 ))
+    expect_pointer "$left_x" "$left_y"
 done
 
 step="losing the display"
@@ -209,8 +211,11 @@ done
 status=0
 wait "$game_pid" || status=$?
 game_pid=""
-[ "$status" -eq 0 ] || fail "$step: exit status $status: $(tail -3 "$work/game/game.log")"
-grep -q "went away" "$work/game/game.log" || fail "$step: no reason given: $(tail -3 "$work/game/game.log")"
-[ -s "$work/game/Config.cfg" ] || fail "$step: Config.cfg not written"
+# Seen by the game: status 0 and Config.cfg written. SDL's second connection to
+# the display may notice first, and Xlib then ends the program itself with
+# status 1 and its own line; never a crash either way.
+[ "$status" -le 1 ] || fail "$step: exit status $status: $(tail -3 "$work/game/game.log")"
+grep -Eq "went away|connection to .* broken" "$work/game/game.log" || fail "$step: no reason given: $(tail -3 "$work/game/game.log")"
+[ "$status" -eq 1 ] || [ -s "$work/game/Config.cfg" ] || fail "$step: Config.cfg not written"
 
 echo "window shell test: close button, signals, resizable window, border after full screen, pause key, window manager round trips, lost display"

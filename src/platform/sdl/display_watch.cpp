@@ -14,6 +14,7 @@ namespace grostan {
 namespace {
 
 std::atomic<bool> displayLost{false};
+std::atomic<bool> watching{false};
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 // Called by Xlib on the thread that found the connection broken; returns into
@@ -40,11 +41,34 @@ void WatchDisplayLoss(SDL_Window* window) {
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
     XSetIOErrorHandler(OnIoError);
     XSetIOErrorExitHandler(info.info.x11.display, StayAlive, nullptr);
+    watching = true;
 #else
     (void)window;
 #endif
 }
 
+void KeepWatchingDisplay() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (watching.load()) XSetIOErrorHandler(OnIoError);
+#endif
+}
+
 bool DisplayLost() { return displayLost.load(); }
+
+bool ServerPointerPosition(SDL_Window* window, int& x, int& y) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (DisplayLost()) return false;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    ::Window root = 0, child = 0;
+    int rootX = 0, rootY = 0;
+    unsigned int mask = 0;
+    return XQueryPointer(info.info.x11.display, info.info.x11.window, &root, &child, &rootX, &rootY, &x, &y, &mask);
+#else
+    (void)window, (void)x, (void)y;
+    return false;
+#endif
+}
 
 }  // namespace grostan

@@ -86,6 +86,9 @@ public:
     ~SdlHost() override {
         for (auto& [size, font] : fonts_) TTF_CloseFont(font);
         if (ttfStarted_) TTF_Quit();
+        // With the display gone, taking the window down would wait forever for
+        // the server to confirm it; the program is ending, so it is left as is.
+        if (DisplayLost()) return;
         presenter_.reset();
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) SDL_DestroyWindow(window_);
@@ -94,6 +97,7 @@ public:
 
     bool PollEvent(HostEvent& out) override {
         if (TakeReportRequest()) ReportWindow();
+        KeepWatchingDisplay();
         if ((ShutdownSignalled() || DisplayLost()) && !terminateSent_) {
             terminateSent_ = true;
             out = HostEvent{};
@@ -203,7 +207,7 @@ public:
         settling_.pointerX = std::clamp(px, 0, 799);
         settling_.pointerY = std::clamp(py, 0, 599);
         settling_.pointerUntil = SDL_GetTicks64() + kSettleMs;
-        SDL_GetGlobalMouseState(&settling_.globalX, &settling_.globalY);
+        settling_.heldSince = 0;
         presenter_->Invalidate();
         return true;
     }
@@ -331,25 +335,27 @@ private:
         }
     }
 
-    // Puts the pointer back on the picture's point it was on before the
-    // switch, as often as the window's settling moves it off; a move of the
-    // player's own ends the watch.
+    // Holds the pointer on the picture's point it was on before the switch
+    // while the window manager settles the window: put back whenever the
+    // server shows it elsewhere, and let go once it has stayed there a while.
     void KeepPointer() {
         if (settling_.pointerUntil == 0) return;
-        int gx = 0, gy = 0;
-        SDL_GetGlobalMouseState(&gx, &gy);
-        if (SDL_GetTicks64() > settling_.pointerUntil || gx != settling_.globalX || gy != settling_.globalY) {
+        const uint64_t now = SDL_GetTicks64();
+        int x = 0, y = 0;
+        if (now > settling_.pointerUntil || !ServerPointerPosition(window_, x, y)) {
             settling_.pointerUntil = 0;
             return;
         }
-        int left = 0, top = 0, wx = 0, wy = 0;
-        SDL_GetWindowPosition(window_, &left, &top);
+        int wx = 0, wy = 0;
         SDL_RenderLogicalToWindow(renderer_, static_cast<float>(settling_.pointerX) + 0.5f,
                                   static_cast<float>(settling_.pointerY) + 0.5f, &wx, &wy);
-        if (left + wx == gx && top + wy == gy) return;
-        SDL_WarpMouseGlobal(left + wx, top + wy);
-        settling_.globalX = left + wx;
-        settling_.globalY = top + wy;
+        if (x == wx && y == wy) {
+            if (settling_.heldSince == 0) settling_.heldSince = now;
+            if (now - settling_.heldSince >= kHeldMs) settling_.pointerUntil = 0;
+            return;
+        }
+        settling_.heldSince = 0;
+        SDL_WarpMouseInWindow(window_, wx, wy);
     }
 
     bool Translate(const SDL_Event& e, HostEvent& out) {
@@ -439,13 +445,14 @@ private:
 
     // After a change between window and full screen: what is held until then.
     static constexpr uint64_t kSettleMs = 1000;
+    static constexpr uint64_t kHeldMs = 250;  // on the point this long: settled
     static constexpr int kMaxPlaceTries = 4;
     struct Settling {
         uint64_t placeUntil = 0;    // 0: the window's position is left alone
         int placeTries = 0;
         uint64_t pointerUntil = 0;  // 0: the pointer is left alone
         int pointerX = 0, pointerY = 0;  // on the picture
-        int globalX = 0, globalY = 0;    // on the desktop, where it was last put
+        uint64_t heldSince = 0;          // 0: not on the point at the last look
     } settling_;
 
     SDL_Window* window_ = nullptr;
