@@ -77,6 +77,18 @@ TEST_F(VomarkLibrary, InitialisesOnlyOnAFolderOrAnHttpAddress) {
     EXPECT_TRUE(Vomark::DLLinitializeVomark("http://127.0.0.1:9/ads", ""));  // no connection is made here
 }
 
+// game1.ini is written on Windows: the folder comes in Windows-1251 with backslashes.
+TEST_F(VomarkLibrary, FindsAFolderNamedTheWindowsWay) {
+    const fs::path folder = dir_ / "\u0420\u0435\u043a\u043b\u0430\u043c\u0430";  // Реклама
+    fs::create_directories(folder);
+    test::WriteFileText(folder / "start.jpg", "picture bytes");
+    const std::string windowsName = dir_.string() + "\\\xD0\xE5\xEA\xEB\xE0\xEC\xE0";
+    ASSERT_TRUE(Vomark::DLLinitializeVomark(windowsName.c_str(), ""));
+    EnterAndDeliver("start");
+    ASSERT_EQ(deliveries.size(), 2u);
+    EXPECT_EQ(deliveries[1].data, "picture bytes");
+}
+
 TEST_F(VomarkLibrary, DeliversThePictureOnlyWhenPumped) {
     test::WriteFileText(dir_ / "start.jpg", "picture bytes");
     Vomark::DLLenterZone("start");

@@ -192,6 +192,18 @@ TEST(GraphicFile, DamagedFilesAreRefused) {
         ExpectRefused(c, good, [](const std::string& f, const Bytes& b) { ParseGraphicFile(f, b); });
 }
 
+TEST(GraphicFile, RefusalsNameThePictureInUtf8) {
+    std::vector<GraphicItem> v = PictureFixture();
+    v[1].name = "\xD4\xEE\xED";  // "Фон" in Windows-1251
+    v[1].picture.width = 0;
+    try {
+        ParseGraphicFile("g.dxg", SerializeGraphicFile(v));
+        FAIL();
+    } catch (const DataFileError& e) {
+        EXPECT_NE(std::string(e.what()).find("bad size of picture '\u0424\u043e\u043d'"), std::string::npos) << e.what();
+    }
+}
+
 TEST(GraphicFile, BadPatternGridsAreRefused) {
     const struct {
         const char* what;

@@ -3,7 +3,8 @@
 # installed game under Xvfb from another folder with a private HOME and
 # XDG_DATA_HOME: the window opens with the desktop entry's window class,
 # Config.cfg appears in the user folder, a second start is refused with a
-# message, and nothing is written under the prefix or the working folder.
+# message, nothing is written under the prefix or the working folder, and
+# uninstalling removes exactly the installed files.
 set -euo pipefail
 build_dir=$1
 fail() { echo "install test: $*" >&2; exit 1; }
@@ -58,27 +59,33 @@ for _ in $(seq 100); do [ -s "$config" ] && break; sleep 0.1; done
 
 # A second start for the same user folder says so in a message box and on
 # stderr. The box belongs to a helper process, so it is found as a new window
-# titled Гростан (searching by name does not match Cyrillic titles).
+# titled Гростан (searching by name does not match Cyrillic titles). A signal,
+# even SIGKILL, ends the waiting program and takes its box with it.
 visible() { xdotool search --onlyvisible --class '' 2>/dev/null | sort || true; }
-visible >"$work/windows.before"
-start_installed "$work/second.log"
-second_pid=$!
-box=""
-for _ in $(seq 100); do
-    for w in $(visible | comm -13 "$work/windows.before" -); do
-        [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "Гростан" ] && box=$w
+for signal in TERM KILL; do
+    visible >"$work/windows.before"
+    start_installed "$work/second.log"
+    second_pid=$!
+    box=""
+    for _ in $(seq 100); do
+        for w in $(visible | comm -13 "$work/windows.before" -); do
+            [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "Гростан" ] && box=$w
+        done
+        [ -n "$box" ] && break
+        kill -0 "$second_pid" 2>/dev/null || break
+        sleep 0.1
     done
-    [ -n "$box" ] && break
-    kill -0 "$second_pid" 2>/dev/null || break
-    sleep 0.1
+    grep -qF "the game is already running for the user folder $work/xdg/grostan" "$work/second.log" ||
+        fail "second start: $(cat "$work/second.log")"
+    [ -n "$box" ] || fail "the second start showed no message box"
+    kill "-$signal" "$second_pid" 2>/dev/null || true
+    for _ in $(seq 30); do kill -0 "$second_pid" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$second_pid" 2>/dev/null && fail "the second start ignored SIG$signal under its message box"
+    wait "$second_pid" 2>/dev/null || true
+    second_pid=""
+    for _ in $(seq 30); do visible | grep -qx "$box" || break; sleep 0.1; done
+    visible | grep -qx "$box" && fail "the message box stayed on screen after SIG$signal ended its program"
 done
-grep -qF "the game is already running for the user folder $work/xdg/grostan" "$work/second.log" ||
-    fail "second start: $(cat "$work/second.log")"
-[ -n "$box" ] || fail "the second start showed no message box"
-# SDL turns SIGTERM into a close request, which a message box does not read.
-kill -KILL "$second_pid" 2>/dev/null || true
-wait "$second_pid" 2>/dev/null || true
-second_pid=""
 
 kill -0 "$game_pid" 2>/dev/null || fail "the game died: $(cat "$work/game.log")"
 kill -KILL "$game_pid"
@@ -89,4 +96,13 @@ snapshot >"$work/prefix.after"
 diff "$work/prefix.before" "$work/prefix.after" >"$work/prefix.diff" || fail "the prefix changed: $(cat "$work/prefix.diff")"
 [ -z "$(ls -A "$work/elsewhere")" ] || fail "the working folder was written: $(ls -A "$work/elsewhere")"
 [ -z "$(ls -A "$work/home")" ] || fail "HOME was written instead of XDG_DATA_HOME: $(find "$work/home")"
+# Uninstalling removes exactly what the install wrote, also after a package
+# was staged from the same build (which rewrites CMake's own manifest).
+chmod -R u+w "$prefix"
+DESTDIR="$work/staging" cmake --install "$build_dir" --prefix /usr >"$work/staging.log" || fail "staging: $(cat "$work/staging.log")"
+cmake -D PREFIX="$prefix" -P "$build_dir/uninstall.cmake" >"$work/uninstall.log" 2>&1 ||
+    fail "uninstall: $(cat "$work/uninstall.log")"
+left=$(find "$prefix" -type f)
+[ -z "$left" ] || fail "uninstall left files: $left"
+[ -s "$work/staging/usr/bin/grostan" ] || fail "uninstall reached beyond its prefix"
 echo "install test: window class $class, $(ls "$work/xdg/grostan" | tr '\n' ' ')in the user folder, prefix untouched"

@@ -4,7 +4,9 @@
 // half-way, and a "Fight" sign firing twice.
 
 #include "game/bonuses.h"
+#include "game/highlights.h"
 #include "game/levels.h"
+#include "game/sprites.h"
 #include "gameplay_fixture.h"
 
 namespace grostan {
@@ -90,6 +92,46 @@ TEST_F(LevelChange, ABurstStillRunningDoesNotCutTheNextIntroShort) {
     }
     EXPECT_TRUE(numberShown);
     EXPECT_TRUE(signShown) << "play started before the sign";
+}
+
+// The game-over screen left within its 5 s delay (Enter with a remembered
+// name, or Esc after the delay of another game) must take the delay with it:
+// armed, it fired during the next intro and started play before "Fight".
+TEST_F(LevelChange, LeavingGameOverEarlyDoesNotCutTheNextIntroShort) {
+    form.Edit2.Text = form.FPlayerName = "Ivan";
+    form.FScore = 100000;
+    form.SetScreen(gsGameOver);
+    g.Run(300);
+    g.Send(Key(13));
+    ASSERT_EQ(form.FScreen, gsHighScores);
+    EXPECT_FALSE(form.Timer1.Enabled());
+    form.SetScreen(gsGame);
+    bool numberShown = false, signShown = false;
+    while (form.Play.LevelIntro && g.host.NowMs() < 60000) {
+        g.app.Step();
+        numberShown = numberShown || CountOf<Bukva>() > 0;
+        signShown = signShown || CountOf<TFight>() > 0;
+    }
+    EXPECT_TRUE(numberShown);
+    EXPECT_TRUE(signShown) << "play started before the sign";
+}
+
+// Closing the window during the intro opens the leave-game question over the
+// banner, and its lit buttons over the panel.
+TEST_F(LevelChange, TheLeaveGameQuestionIsDrawnOverTheIntro) {
+    form.SetScreen(gsGame);
+    while (CountOf<Word_Level_begin>() == 0) g.app.Step();
+    g.CloseClick();
+    ASSERT_TRUE(form.GameMainExit.Checked);
+    const TMainExit* panel = FirstOf<TMainExit>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_GT(panel->Z(), FirstOf<Word_Level_begin>()->Z());
+    HostEvent overYes = Event(HostEvent::Type::MouseMove);
+    overYes.x = 300;
+    overYes.y = 360;
+    g.Send(overYes);
+    ASSERT_NE(FirstOf<TMainExit_Yes>(), nullptr);
+    EXPECT_GT(FirstOf<TMainExit_Yes>()->Z(), panel->Z());
 }
 
 // An intro left half-way (the window's close button, then yes), then a new

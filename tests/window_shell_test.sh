@@ -5,9 +5,14 @@
 #    freshly written Config.cfg, from the splash, the pause and the question;
 #  - the window is resizable (window managers then offer maximize);
 #  - Alt+Enter to full screen and back leaves a window with its border;
-#  - the P key pauses and resumes a game in the real window;
+#  - the P key pauses and resumes a game in the real window, and keys the game
+#    has no use for (Shift, F5, the keypad) still arrive;
 #  - the session, recorded, replays headless to the summary line the window's
-#    run printed, and in the window at the recorded pace.
+#    run printed, and in the window at the recorded pace;
+#  - under a window manager (openbox), full-screen round trips bring the
+#    window back exactly where it stood, and the pointer stays on the picture
+#    where the player left it;
+#  - losing the display ends the game in order: status 0, Config.cfg written.
 # Xvfb has no window manager, so the window's state is read from what SDL
 # itself reports: SIGUSR1 makes the game print it on standard error.
 set -euo pipefail
@@ -18,6 +23,8 @@ fail() {
     [ -f "$work/game/game.log" ] && grep -E "KEY|BUTTON|window:" "$work/game/game.log" | tail -${FAILTAIL:-5} >&2
     exit 1
 }
+openbox_pid=""
+cleanup_more() { [ -n "$openbox_pid" ] && kill "$openbox_pid" 2>/dev/null || true; }
 # shellcheck source=xvfb_game.sh
 source "$(dirname "$0")/xvfb_game.sh"
 export SDL_EVENT_LOGGING=${EVLOG:-0}
@@ -112,6 +119,10 @@ for spot in "200 380" "420 300" "640 420" "330 470"; do
     xdotool mousemove --window "$wid" $spot sleep 0.2 click 1 sleep 0.2
 done
 
+step="keys the game ignores still arrive"
+xdotool key shift F5 KP_Add
+sleep 0.3
+
 step="P pauses and resumes"
 xdotool key p
 sleep 0.3
@@ -145,10 +156,70 @@ line=$(cat game.out)
 [ "$(grep -c '^down ' session.rec)" -ge 5 ] || fail "$step: the clicks were not recorded"
 grep -q '^timer ' session.rec || fail "$step: no window timer was recorded"
 grep -q '^key [0-9]* +[0-9]* 27 ' session.rec || fail "$step: the Esc key was not recorded"
+for code in 16 116 107; do  # Shift, F5, keypad +
+    grep -q "^key [0-9]* +[0-9]* $code " session.rec || fail "$step: the key with code $code was not delivered"
+done
 headless=$(./grostan --headless --replay session.rec 2>replay.err) || fail "$step: headless: $(cat replay.err)"
 [ "$headless" = "$line" ] || fail "$step: headless replay printed '$headless', the window printed '$line'"
 windowed=$(SDL_AUDIODRIVER=dummy ./grostan --replay session.rec --frames 60 2>windowed.err) ||
     fail "$step: in the window: $(cat windowed.err)"
 [[ "$windowed" == "frames=60 "* ]] || fail "$step: the replay in the window printed '$windowed'"
 
-echo "window shell test: close button, signals, resizable window, border after full screen, pause key, replay"
+cd "$work"
+
+# Under a window manager.
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+openbox_pid=$!
+sleep 0.5
+start_shell_game
+
+geometry() { xdotool getwindowgeometry "$wid" | sed -n 's/.*Position: \([0-9]*,[0-9]*\).*/\1/p'; }
+pointer() { xdotool getmouselocation | sed 's/x:\([0-9]*\) y:\([0-9]*\).*/\1 \2/'; }
+# expect_pointer X Y: where the pointer is on the screen, give or take a pixel.
+expect_pointer() {
+    local px py
+    read -r px py <<<"$(pointer)"
+    (( px >= $1 - 1 && px <= $1 + 1 && py >= $2 - 1 && py <= $2 + 1 )) ||
+        fail "$step: pointer at $px,$py, expected $1,$2"
+}
+home=$(geometry)
+[ -n "$home" ] || fail "no window position under openbox"
+for trip in 1 2 3 4 5 6; do
+    step="full-screen round trip $trip under openbox"
+    xdotool mousemove --window "$wid" 500 155
+    sleep 0.2
+    read -r left_x left_y <<<"$(pointer)"
+    xdotool key alt+Return
+    sleep 0.8
+    # 1024 x 768 shows the 800 x 600 picture scaled by 1.28, from the top-left
+    # corner: the pointer is on the picture's point (500, 155) it was on.
+    expect_pointer 640 199
+    xdotool key alt+Return
+    sleep 0.8
+    [ "$(geometry)" = "$home" ] || fail "$step: the window came back at $(geometry), not $home"
+    expect_pointer "$left_x" "$left_y"
+done
+
+step="losing the display"
+rm -f "$work/game/Config.cfg"
+kill "$openbox_pid" 2>/dev/null || true
+openbox_pid=""
+kill "$xvfb_pid"
+xvfb_pid=""
+gone=""
+for _ in $(seq 30); do
+    kill -0 "$game_pid" 2>/dev/null || { gone=1; break; }
+    sleep 0.1
+done
+[ -n "$gone" ] || fail "$step: still running 3 s after the display went"
+status=0
+wait "$game_pid" || status=$?
+game_pid=""
+# Seen by the game: status 0 and Config.cfg written. SDL's second connection to
+# the display may notice first, and Xlib then ends the program itself with
+# status 1 and its own line; never a crash either way.
+[ "$status" -le 1 ] || fail "$step: exit status $status: $(tail -3 "$work/game/game.log")"
+grep -Eq "went away|connection to .* broken" "$work/game/game.log" || fail "$step: no reason given: $(tail -3 "$work/game/game.log")"
+[ "$status" -eq 1 ] || [ -s "$work/game/Config.cfg" ] || fail "$step: Config.cfg not written"
+
+echo "window shell test: close button, signals, resizable window, border after full screen, pause key, every key arrives, replay, window manager round trips, lost display"

@@ -26,6 +26,9 @@ void TMainForm::SetScreen(TGameScreen screen) {
 void TMainForm::LeaveScreen() {
     switch (FScreen) {
         case gsSplash:
+            SpriteEngine.Clear();
+            Timer1.SetEnabled(false);  // the splash delay, should the splash be left before it ends
+            break;
         case gsMainMenu:
         case gsHelp:
             SpriteEngine.Clear();
@@ -55,6 +58,8 @@ void TMainForm::LeaveScreen() {
             break;
         case gsGameOver:
             SpriteEngine.Clear();
+            // Left within its 5 s, the delay would fire during the next game's intro.
+            Timer1.SetEnabled(false);
             Play.GameOverPending = false;
             GameEnterName.Checked = false;
             GamegoEdit.Checked = false;

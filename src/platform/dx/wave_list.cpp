@@ -34,7 +34,7 @@ void TDXWaveList::LoadFromFile(const std::string& path) {
 TWaveCollectionItem& TDXWaveList::Find(const std::string& name) {
     for (auto& it : items_)
         if (SameTextCp1251(it.Name(), name)) return it;
-    throw WaveNotFound("Wave '" + name + "' not found");
+    throw WaveNotFound("Wave '" + Cp1251ToUtf8(name) + "' not found");
 }
 
 }  // namespace grostan

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace grostan {
@@ -69,9 +70,18 @@ public:
 
     int Width() const { return width_; }
     int Height() const { return height_; }
-    const uint16_t* Pixels() const { return pixels_.data(); }
-    uint16_t* Pixels() { return pixels_.data(); }
-    uint16_t PixelAt(int x, int y) const { return pixels_[static_cast<size_t>(y) * width_ + x]; }
+    const uint16_t* Pixels() const {
+        Settle();
+        return pixels_.data();
+    }
+    uint16_t* Pixels() {
+        Settle();
+        return pixels_.data();
+    }
+    uint16_t PixelAt(int x, int y) const {
+        Settle();
+        return pixels_[static_cast<size_t>(y) * width_ + x];
+    }
 
     // Off: every drawing call returns at once. Tests that run long stretches
     // of game time switch drawing off; everything else still runs.
@@ -79,6 +89,9 @@ public:
     bool Drawing() const { return drawing_; }
 
     // Fill with a raw 16-bit colour value (the game fills with 0 and 255).
+    // The fill is done when the pixels are next read or drawn on, and not at
+    // all when an opaque copy covering the whole surface comes first (a
+    // screen's background): most frames then write each pixel once.
     void Fill(uint16_t raw);
     void FillRect(const TRect& r, uint16_t raw);
 
@@ -92,9 +105,16 @@ public:
     void CopyBlock(const PixelView& src, int x, int y);
 
 private:
+    void Settle() const;
+    bool Covers(int64_t x0, int64_t y0, int64_t x1, int64_t y1) const {
+        return x0 <= 0 && y0 <= 0 && x1 >= width_ && y1 >= height_;
+    }
+
     int width_;
     int height_;
-    std::vector<uint16_t> pixels_;
+    // Mutable: a fill still owed is paid when the pixels are first read.
+    mutable std::vector<uint16_t> pixels_;
+    mutable std::optional<uint16_t> pendingFill_;
     bool drawing_ = true;
 };
 
