@@ -6,6 +6,7 @@
 
 #include "game/highlights.h"
 #include "assets/layout.h"
+#include "codec/submission_rules.h"
 #include "game/main_form.h"
 #include "links/online_settings.h"
 
@@ -40,14 +41,6 @@ constexpr Hover kHighScoreHovers[]{{kHighScoreClear, Light<HighScore_Clear>},
                                    {kHighScoreView, Light<HighScore_View>}};
 constexpr Hover kClearQuestionHovers[]{{kClearYes, Light<TClearHighScore_Yes>}, {kClearNo, Light<TClearHighScore_No>}};
 constexpr Hover kExitConfirmHovers[]{{kExitYes, Light<ExitGame_Yes>}, {kExitNo, Light<ExitGame_No>}};
-
-// Windows-1251 character accepted by a text field, as stored; 0 when ignored.
-unsigned char FieldCharacter(unsigned char c) {
-    if (c >= '0' && c <= '9') return c;
-    if ((c >= 192 && c <= 221) || c == 223) return static_cast<unsigned char>(c + 32);  // А..Э, Я to lower case
-    if ((c >= 224 && c <= 253) || c == 255) return c;                                    // а..э, я
-    return 0;  // Ю, ю, Ё, ё, Latin letters, spaces, punctuation, control characters
-}
 
 constexpr size_t kFieldLength = 10;
 
@@ -346,7 +339,7 @@ void TMainForm::FormKeyPress(unsigned char key) {
     if (!GamegoEdit.Checked) return;
     TEdit* field = FScreen == gsOptions ? &Edit1 : FScreen == gsGameOver ? &Edit2 : nullptr;
     if (!field || field->Text.size() >= kFieldLength) return;
-    if (const unsigned char c = FieldCharacter(key)) field->Text += static_cast<char>(c);
+    if (const unsigned char c = NameFieldCharacter(key)) field->Text += static_cast<char>(c);
 }
 
 }  // namespace grostan

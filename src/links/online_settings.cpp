@@ -5,6 +5,7 @@
 #include <charconv>
 #include <fstream>
 
+#include "codec/submission_rules.h"
 #include "platform/formats/settings_line.h"
 
 namespace grostan {
@@ -28,9 +29,6 @@ bool IsHost(std::string_view s) {
     });
 }
 
-// The key rides inside a "|"-separated payload.
-bool IsKey(std::string_view s) { return s.size() == 1 && s[0] > ' ' && s[0] < 127 && s[0] != '|'; }
-
 }  // namespace
 
 OnlineSettings ReadOnlineSettings(const std::string& fileName) {
@@ -53,7 +51,7 @@ OnlineSettings ReadOnlineSettings(std::istream& in) {
             settings.server = value;
         } else if (name == "site" && IsHost(value)) {
             settings.site = value;
-        } else if (name == "key" && IsKey(value)) {
+        } else if (name == "key" && value.size() == 1 && IsSubmissionKey(value[0])) {
             settings.key = value[0];
         } else if (name == "timeout") {
             long ms = 0;

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "codec/submission_rules.h"
 #include "links/online_settings.h"
 #include "server/client_address.h"
 
@@ -19,9 +20,9 @@ int64_t Number(const std::string& option, const std::string& text, int64_t low, 
     return value;
 }
 
-// The key travels inside a "|"-separated payload, so the same rule as the game's.
+// The same rule as the game's, which reads it from Online.cfg.
 char Key(const std::string& text) {
-    if (text.size() != 1 || text[0] <= ' ' || text[0] >= 127 || text[0] == '|')
+    if (text.size() != 1 || !IsSubmissionKey(text[0]))
         throw std::invalid_argument("--key wants one printable character other than space and '|'");
     return text[0];
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "codec/codec.h"
+#include "codec/submission_rules.h"
 #include "server/tokens.h"
 
 namespace grostan::server {
@@ -55,8 +56,6 @@ bool IsScore(std::string_view text, int64_t maxScore, int64_t& score) {
 bool IsPrintable(unsigned char c) { return c >= 32 && c != 127 && c != 0x98; }
 
 }  // namespace
-
-bool IsNameCharacter(unsigned char c) { return (c >= '0' && c <= '9') || (c >= 224 && c <= 253) || c == 255; }
 
 CheckedSubmission CheckSubmission(std::string_view inf, const SubmissionRules& rules) {
     // Only whole groups of eight symbols decode to the bytes sent, without a

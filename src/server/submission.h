@@ -32,7 +32,4 @@ inline constexpr size_t kMaxInfSymbols = 512;
 
 CheckedSubmission CheckSubmission(std::string_view inf, const SubmissionRules& rules);
 
-// The characters the game's name entry can produce.
-bool IsNameCharacter(unsigned char c);
-
 }  // namespace grostan::server
