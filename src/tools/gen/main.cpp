@@ -19,7 +19,8 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    if (argc != 2) {
+    // An option it does not know is never taken for a folder to fill.
+    if (argc != 2 || argv[1][0] == '-') {
         std::fprintf(stderr, "usage: grostan-gen GAME_DIR | --icons DIR\n");
         return 2;
     }

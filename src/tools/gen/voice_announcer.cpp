@@ -1,47 +1,22 @@
 // The announcer: espeak-ng speaks the words, our code makes them sound like
 // a big voice over an arena's loudspeakers.
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 
+#include "platform/system/programs.h"
+#include "platform/system/temporary_folder.h"
 #include "voice.h"
-
-extern char** environ;
 
 namespace grostan::gen::voice {
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// A temporary folder that removes itself with everything in it.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "grostan-voice-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder for speech");
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 uint32_t Le32(const std::string& b, size_t at) {
     return static_cast<uint32_t>(static_cast<uint8_t>(b[at])) | static_cast<uint32_t>(static_cast<uint8_t>(b[at + 1])) << 8 |
@@ -88,31 +63,20 @@ sfx::Signal ReadSpeech(const fs::path& path, int& rate) {
 }  // namespace
 
 std::vector<sfx::Signal> SpeakWords(const std::vector<std::string>& words) {
-    TempFolder folder;
-    std::vector<pid_t> children;
+    const TemporaryFolder folder("grostan-voice-");
+    if (folder.Path().empty()) throw std::runtime_error("cannot create a temporary folder for speech");
+    std::vector<std::vector<std::string>> commands;
     std::vector<fs::path> files;
-    std::string failure;
     for (size_t i = 0; i < words.size(); ++i) {
-        files.push_back(folder.path() / ("word" + std::to_string(i) + ".wav"));
-        std::string file = files.back().string();
-        std::string text = words[i];
+        files.push_back(folder.Path() / ("word" + std::to_string(i) + ".wav"));
         // A fixed voice, rate and pitch: the same bytes on every run.
-        const char* argv[] = {"espeak-ng", "-v", "en-us", "-s", "140", "-p", "35", "-w", file.c_str(), text.c_str(), nullptr};
-        pid_t pid = 0;
-        const int error = posix_spawnp(&pid, "espeak-ng", nullptr, nullptr, const_cast<char* const*>(argv), environ);
-        if (error != 0) {
-            failure = "cannot run espeak-ng (" + std::string(std::strerror(error)) + "); install it with scripts/install-deps.sh";
-            break;
-        }
-        children.push_back(pid);
+        commands.push_back({"espeak-ng", "-v", "en-us", "-s", "140", "-p", "35", "-w", files.back().string(), words[i]});
     }
-    for (size_t i = 0; i < children.size(); ++i) {
-        int status = 0;
-        if (waitpid(children[i], &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            if (failure.empty()) failure = "espeak-ng failed to speak '" + words[i] + "'";
-        }
+    if (const auto failure = RunProgramsAndWait(commands)) {
+        if (failure->reason.starts_with("cannot start"))
+            throw std::runtime_error("cannot run espeak-ng (" + failure->reason + "); install it with scripts/install-deps.sh");
+        throw std::runtime_error("espeak-ng failed to speak '" + words[failure->index] + "': " + failure->reason);
     }
-    if (!failure.empty()) throw std::runtime_error(failure);
 
     std::vector<sfx::Signal> speech;
     for (const auto& file : files) {
