@@ -128,8 +128,8 @@ MixFigures MeasureBusyMix(uint64_t gameMs) {
             move.x = x;
             move.y = y;
             HostEvent down = move, up = move;
-            down.type = HostEvent::Type::MouseDown;
-            up.type = HostEvent::Type::MouseUp;
+            down.type = HostEvent::Type::kMouseDown;
+            up.type = HostEvent::Type::kMouseUp;
             host.Post(move);
             host.Post(down);
             host.Post(up, host.NowMs() + kFrameMs / 2);

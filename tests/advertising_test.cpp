@@ -192,7 +192,7 @@ struct AdGame {
         form.SetScreen(gsExitConfirm);
         form.Shell.MouseX = 300;
         form.Shell.MouseY = 380;
-        form.DXDrawMouseDown(TMouseButton::mbLeft, {}, 300, 380);
+        form.DXDrawMouseDown(TMouseButton::kLeft, {}, 300, 380);
     }
     void RunUntilAdvert() {
         for (int i = 0; i < 1100 && form.FScreen != gsAdvert; ++i) g.Run(10);
@@ -549,8 +549,8 @@ TEST(AdScreen, AClickOrKeyEndsAShownAdvertisementAtOnce) {
         ASSERT_EQ(f.FScreen, gsAdvert) << "-1 keeps it up";
         EXPECT_EQ(f.Ads.AdShowTicks, 0);
         HostEvent e;
-        e.type = c.key ? HostEvent::Type::KeyDown : HostEvent::Type::MouseDown;
-        e.button = TMouseButton::mbRight;
+        e.type = c.key ? HostEvent::Type::kKeyDown : HostEvent::Type::kMouseDown;
+        e.button = TMouseButton::kRight;
         e.key = 65;
         a.g.Send(e);
         a.g.Run(30);

@@ -39,8 +39,8 @@ TEST(ScreenSaver, HeldOffOnlyWhileALevelRuns) {
         {"pause lifted", [&] { g.form.GamePauseClick(); }, true},
         {"leave-game question", [&] { g.form.GameMainExitClick(); }, false},
         {"question answered no", [&] { g.form.GameMainExitClick(); }, true},
-        {"window deactivated", [&] { g.Send(Event(HostEvent::Type::Deactivate)); }, false},
-        {"window activated", [&] { g.Send(Event(HostEvent::Type::Activate)); }, true},
+        {"window deactivated", [&] { g.Send(Event(HostEvent::Type::kDeactivate)); }, false},
+        {"window activated", [&] { g.Send(Event(HostEvent::Type::kActivate)); }, true},
         {"back on the main menu", [&] { g.form.SetScreen(gsMainMenu); }, false},
     };
     for (const Step& step : steps) {

@@ -95,7 +95,7 @@ TEST_F(HighScores, ClearQuestionRestoresTheDefaultsOnYesOnly) {
     form.SetScreen(gsHighScores);
     const auto click = [&](int x, int y) {
         form.DXDrawMouseMove({}, x, y);
-        form.DXDrawMouseDown(TMouseButton::mbLeft, {}, 0, 0);
+        form.DXDrawMouseDown(TMouseButton::kLeft, {}, 0, 0);
     };
     click(150, 480);  // clear
     ASSERT_TRUE(form.GameClearHighScore.Checked);
@@ -109,7 +109,7 @@ TEST_F(HighScores, ClearQuestionRestoresTheDefaultsOnYesOnly) {
     click(150, 480);
     form.DXDrawMouseMove({}, 300, 350);
     EXPECT_EQ(Count<TClearHighScore_Yes>(), 1);
-    form.DXDrawMouseDown(TMouseButton::mbLeft, {}, 0, 0);  // yes
+    form.DXDrawMouseDown(TMouseButton::kLeft, {}, 0, 0);  // yes
     EXPECT_FALSE(form.GameClearHighScore.Checked);
     EXPECT_EQ(form.HighScores[0].Score, 3000);
     EXPECT_EQ(form.FScreen, gsHighScores);
@@ -130,8 +130,8 @@ TEST_F(HighScores, TheClearQuestionEndsWhenTheScreenIsLeft) {
         game.Send(e);
     };
     const auto click = [&](int x, int y) {
-        send(HostEvent::Type::MouseMove, x, y);
-        send(HostEvent::Type::MouseDown, x, y);
+        send(HostEvent::Type::kMouseMove, x, y);
+        send(HostEvent::Type::kMouseDown, x, y);
     };
     struct Way {
         const char* name;
@@ -145,7 +145,7 @@ TEST_F(HighScores, TheClearQuestionEndsWhenTheScreenIsLeft) {
          }},
         {"close button, Esc", [&] {
              game.CloseClick();
-             send(HostEvent::Type::KeyDown, 0, 0, kKeyEsc);
+             send(HostEvent::Type::kKeyDown, 0, 0, kKeyEsc);
          }},
     };
     for (const Way& way : ways) {
@@ -160,7 +160,7 @@ TEST_F(HighScores, TheClearQuestionEndsWhenTheScreenIsLeft) {
         ASSERT_EQ(form.FScreen, gsHighScores);
         click(300, 350);  // where the unseen yes would be
         EXPECT_EQ(form.HighScores[0].Score, 9999);
-        send(HostEvent::Type::KeyDown, 0, 0, kKeyEsc);
+        send(HostEvent::Type::kKeyDown, 0, 0, kKeyEsc);
         EXPECT_EQ(form.FScreen, gsMainMenu) << "Esc leaves the table";
         click(400, 320);
         click(400, 480);  // back

@@ -17,7 +17,7 @@ namespace {
 class Input : public ::testing::Test {
 protected:
     void Move(int x, int y) { form.DXDrawMouseMove({}, x, y); }
-    void Click(int x, int y, TMouseButton button = TMouseButton::mbLeft) {
+    void Click(int x, int y, TMouseButton button = TMouseButton::kLeft) {
         Move(x, y);
         form.DXDrawMouseDown(button, {}, x, y);
     }
@@ -131,7 +131,7 @@ struct ClickCase {
 };
 
 TEST_F(Input, ClicksOnTheMenuScreensActOnTheirClickRectanglesWithTheLeftButton) {
-    constexpr auto L = TMouseButton::mbLeft, R = TMouseButton::mbRight, M = TMouseButton::mbMiddle;
+    constexpr auto L = TMouseButton::kLeft, R = TMouseButton::kRight, M = TMouseButton::kMiddle;
     const ClickCase cases[]{
         {gsMainMenu, 1, 226, 31, R, gsMainMenu, 1, false},   {gsMainMenu, 1, 226, 31, M, gsMainMenu, 1, false},
         {gsMainMenu, 1, 226, 31, L, gsGame, 1, true},        {gsMainMenu, 1, 506, 174, L, gsHelp, 1, true},
@@ -163,7 +163,7 @@ TEST_F(Input, AClickIsTestedAgainstTheLastMoveNotItsOwnPosition) {
     form.SetScreen(gsMainMenu);
     Click(300, 150);  // help
     ASSERT_EQ(form.FScreen, gsHelp);
-    form.DXDrawMouseDown(TMouseButton::mbLeft, {}, 400, 480);  // the help screen's back button, without a move
+    form.DXDrawMouseDown(TMouseButton::kLeft, {}, 400, 480);  // the help screen's back button, without a move
     EXPECT_EQ(form.FScreen, gsHelp);
 }
 
@@ -182,19 +182,19 @@ TEST_F(Input, GameScreenPressesFireAndAnswerTheLeaveGameQuestion) {
     Click(100, 100);
     EXPECT_FALSE(form.Shell.FireHeld) << "no shots during the intro";
     form.Play.LevelIntro = false;
-    Click(100, 100, TMouseButton::mbRight);
+    Click(100, 100, TMouseButton::kRight);
     EXPECT_FALSE(form.Shell.FireHeld) << "the right button fires but never holds";
     Click(100, 100);
     EXPECT_TRUE(form.Shell.FireHeld);
-    form.DXDrawMouseUp(TMouseButton::mbRight, {}, 0, 0);
+    form.DXDrawMouseUp(TMouseButton::kRight, {}, 0, 0);
     EXPECT_FALSE(form.Shell.FireHeld);
 
     form.GameMainExitClick();
-    Click(434, 337, TMouseButton::mbMiddle);  // no, with any button
+    Click(434, 337, TMouseButton::kMiddle);  // no, with any button
     EXPECT_FALSE(form.GameMainExit.Checked);
     EXPECT_FALSE(form.Shell.FireHeld) << "the question's press does not fire";
     form.GameMainExitClick();
-    Click(336, 378, TMouseButton::mbRight);  // yes
+    Click(336, 378, TMouseButton::kRight);  // yes
     EXPECT_FALSE(form.GameMainExit.Checked);
     EXPECT_EQ(form.FScreen, gsMainMenu);
 }
@@ -203,7 +203,7 @@ TEST_F(Input, BurstFireShootsOncePerMoveWhileTheLeftButtonIsHeldButNotWhilePause
     form.SetScreen(gsGame);
     form.Play.LevelIntro = false;
     form.Play.SingleShotMode = false;  // burst bonus active
-    form.DXDrawMouseDown(TMouseButton::mbLeft, {}, 100, 100);
+    form.DXDrawMouseDown(TMouseButton::kLeft, {}, 100, 100);
     ASSERT_TRUE(form.Shell.FireHeld);
     const auto shotsOnMove = [&](int x) {
         DrainSounds();
@@ -221,7 +221,7 @@ TEST_F(Input, BurstFireShootsOncePerMoveWhileTheLeftButtonIsHeldButNotWhilePause
     form.Play.SingleShotMode = true;
     EXPECT_EQ(shotsOnMove(150), 0) << "single shots need a press each";
     form.Play.SingleShotMode = false;
-    form.DXDrawMouseUp(TMouseButton::mbLeft, {}, 0, 0);
+    form.DXDrawMouseUp(TMouseButton::kLeft, {}, 0, 0);
     EXPECT_EQ(shotsOnMove(160), 0);
 }
 
@@ -233,7 +233,7 @@ struct GameOverCase {
 };
 
 TEST_F(Input, GameOverPressesLeaveOnlyWhenTheNameCannotBeEntered) {
-    constexpr auto L = TMouseButton::mbLeft, R = TMouseButton::mbRight;
+    constexpr auto L = TMouseButton::kLeft, R = TMouseButton::kRight;
     const GameOverCase cases[]{
         {50, L, false, false},  // the 5-second delay still runs
         {50, L, true, true},    {50, R, true, true},

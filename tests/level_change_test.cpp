@@ -20,7 +20,7 @@ protected:
         return e;
     }
     static HostEvent Key(uint16_t key) {
-        HostEvent e = Event(HostEvent::Type::KeyDown);
+        HostEvent e = Event(HostEvent::Type::kKeyDown);
         e.key = key;
         return e;
     }
@@ -126,7 +126,7 @@ TEST_F(LevelChange, TheLeaveGameQuestionIsDrawnOverTheIntro) {
     const TMainExit* panel = FirstOf<TMainExit>();
     ASSERT_NE(panel, nullptr);
     EXPECT_GT(panel->Z(), FirstOf<Word_Level_begin>()->Z());
-    HostEvent overYes = Event(HostEvent::Type::MouseMove);
+    HostEvent overYes = Event(HostEvent::Type::kMouseMove);
     overYes.x = 300;
     overYes.y = 360;
     g.Send(overYes);
@@ -142,11 +142,11 @@ TEST_F(LevelChange, AnIntroLeftHalfWayLeavesNoWaitingBehind) {
     while (!form.Play.IntroAwaitFight) g.app.Step();  // the number is shown, the sign is due
     g.CloseClick();
     ASSERT_TRUE(form.GameMainExit.Checked);
-    HostEvent yes = Event(HostEvent::Type::MouseMove);
+    HostEvent yes = Event(HostEvent::Type::kMouseMove);
     yes.x = 300;
     yes.y = 360;
     g.Send(yes);
-    yes.type = HostEvent::Type::MouseDown;
+    yes.type = HostEvent::Type::kMouseDown;
     g.Send(yes);
     ASSERT_EQ(form.FScreen, gsMainMenu);
     form.SetScreen(gsGame);
@@ -154,8 +154,8 @@ TEST_F(LevelChange, AnIntroLeftHalfWayLeavesNoWaitingBehind) {
     EXPECT_FALSE(form.Play.IntroAwaitFight);
     EXPECT_FALSE(form.Play.IntroAwaitStart);
 
-    g.Send(Event(HostEvent::Type::Deactivate));
-    g.Send(Event(HostEvent::Type::Activate));
+    g.Send(Event(HostEvent::Type::kDeactivate));
+    g.Send(Event(HostEvent::Type::kActivate));
     bool numberFirst = false;
     while (form.Play.LevelIntro && CountOf<TFight>() == 0) {
         g.app.Step();

@@ -78,14 +78,14 @@ TEST_F(Menus, HelpPagesShowTheirPicturesAndPagingStopsAtOneAndFour) {
         EXPECT_DOUBLE_EQ(picture->X, small[page - 1].second);
         EXPECT_DOUBLE_EQ(picture->Y, 279);
         form.DXDrawMouseMove({}, 500, 480);
-        form.DXDrawMouseDown(TMouseButton::mbLeft, {}, 0, 0);  // next page
+        form.DXDrawMouseDown(TMouseButton::kLeft, {}, 0, 0);  // next page
     }
     EXPECT_EQ(form.Menus.HelpPage, 4);
     TSprite* first = form.SpriteEngine.Child(0);
-    form.DXDrawMouseDown(TMouseButton::mbLeft, {}, 0, 0);
+    form.DXDrawMouseDown(TMouseButton::kLeft, {}, 0, 0);
     EXPECT_EQ(form.SpriteEngine.Child(0), first) << "page 4: the screen is not rebuilt";
     form.DXDrawMouseMove({}, 270, 480);
-    for (int i = 0; i < 5; ++i) form.DXDrawMouseDown(TMouseButton::mbLeft, {}, 0, 0);
+    for (int i = 0; i < 5; ++i) form.DXDrawMouseDown(TMouseButton::kLeft, {}, 0, 0);
     EXPECT_EQ(form.Menus.HelpPage, 1);
     form.SetScreen(gsMainMenu);
     form.Menus.HelpPage = 3;
@@ -137,7 +137,7 @@ TEST_F(Menus, OptionsShowTypedTextAndSettingsOneFrameLate) {
     EXPECT_EQ(letters(), "\xE0\xE1prefix");
 
     form.DXDrawMouseMove({}, 450, 240);
-    form.DXDrawMouseDown(TMouseButton::mbLeft, {}, 0, 0);  // music off
+    form.DXDrawMouseDown(TMouseButton::kLeft, {}, 0, 0);  // music off
     EXPECT_FALSE(form.GameMusic.Checked);
     EXPECT_EQ(marks()[2], "Options_music_on") << "the mark changes with the next frame";
     Frame();
@@ -159,12 +159,12 @@ TEST_F(Menus, OptionChoicesActOnlyWhenTheyChangeTheSetting) {
                        {300, 150, &form.GameFullScreen, false}};
     for (const auto& c : cases) {
         form.DXDrawMouseMove({}, c.x, c.y);
-        form.DXDrawMouseDown(TMouseButton::mbLeft, {}, 0, 0);
+        form.DXDrawMouseDown(TMouseButton::kLeft, {}, 0, 0);
         EXPECT_EQ(c.item->Checked, c.after) << c.item->Caption << " " << c.x;
     }
     form.GamegoEdit.Checked = false;
     form.DXDrawMouseMove({}, 400, 420);
-    form.DXDrawMouseDown(TMouseButton::mbLeft, {}, 0, 0);
+    form.DXDrawMouseDown(TMouseButton::kLeft, {}, 0, 0);
     EXPECT_TRUE(form.GamegoEdit.Checked) << "the text field turns edit mode on";
 }
 

@@ -25,9 +25,9 @@ HostEvent Event(HostEvent::Type type, int x = 0, int y = 0, uint16_t key = 0) {
 void ClickOk(HeadlessGame& g) {
     const TRect ok = g.app.Messages().OkButton();
     const int x = (ok.Left + ok.Right) / 2, y = (ok.Top + ok.Bottom) / 2;
-    g.Send(Event(HostEvent::Type::MouseMove, x, y));
-    g.Send(Event(HostEvent::Type::MouseDown, x, y));
-    g.Send(Event(HostEvent::Type::MouseUp, x, y));
+    g.Send(Event(HostEvent::Type::kMouseMove, x, y));
+    g.Send(Event(HostEvent::Type::kMouseDown, x, y));
+    g.Send(Event(HostEvent::Type::kMouseUp, x, y));
 }
 
 TEST(MessageDialog, FramesAndTimersGoOnWhileItWaitsForOk) {
@@ -51,9 +51,9 @@ TEST(MessageDialog, FramesAndTimersGoOnWhileItWaitsForOk) {
     EXPECT_TRUE(textDrawn);
 
     // Modal: keys, clicks and the close button do not reach the menu.
-    g.Send(Event(HostEvent::Type::KeyDown, 0, 0, 'P'));
-    g.Send(Event(HostEvent::Type::MouseMove, 400, 500));
-    g.Send(Event(HostEvent::Type::MouseDown, 400, 500));  // the menu's exit button
+    g.Send(Event(HostEvent::Type::kKeyDown, 0, 0, 'P'));
+    g.Send(Event(HostEvent::Type::kMouseMove, 400, 500));
+    g.Send(Event(HostEvent::Type::kMouseDown, 400, 500));  // the menu's exit button
     g.Run(60);
     EXPECT_EQ(g.form.FScreen, gsMainMenu);
     EXPECT_TRUE(g.app.Messages().IsOpen());
@@ -62,7 +62,7 @@ TEST(MessageDialog, FramesAndTimersGoOnWhileItWaitsForOk) {
     EXPECT_FALSE(g.app.Messages().IsOpen());
     g.Run(60);
     EXPECT_EQ(g.host.lastPresented, &surface) << "the dialog is gone from the picture";
-    g.Send(Event(HostEvent::Type::KeyDown, 0, 0, 27));
+    g.Send(Event(HostEvent::Type::kKeyDown, 0, 0, 27));
     EXPECT_EQ(g.form.FScreen, gsExitConfirm) << "input reaches the game again";
 }
 
@@ -73,9 +73,9 @@ TEST(MessageDialog, EachWayOfAnsweringClosesOneMessage) {
     };
     const Way ways[] = {
         {"OK clicked", ClickOk},
-        {"Enter", [](HeadlessGame& g) { g.Send(Event(HostEvent::Type::KeyDown, 0, 0, 13)); }},
-        {"Esc", [](HeadlessGame& g) { g.Send(Event(HostEvent::Type::KeyDown, 0, 0, 27)); }},
-        {"Space", [](HeadlessGame& g) { g.Send(Event(HostEvent::Type::KeyDown, 0, 0, 32)); }},
+        {"Enter", [](HeadlessGame& g) { g.Send(Event(HostEvent::Type::kKeyDown, 0, 0, 13)); }},
+        {"Esc", [](HeadlessGame& g) { g.Send(Event(HostEvent::Type::kKeyDown, 0, 0, 27)); }},
+        {"Space", [](HeadlessGame& g) { g.Send(Event(HostEvent::Type::kKeyDown, 0, 0, 32)); }},
         {"the window's close button", [](HeadlessGame& g) { g.CloseClick(); }},
     };
     for (const Way& way : ways) {
@@ -102,15 +102,15 @@ TEST(MessageDialog, OnlyALeftClickOnOkCloses) {
         int x, y;
         TMouseButton button;
     };
-    for (const Click c : {Click{ok.Left - 1, ok.Top + 5, TMouseButton::mbLeft},
-                          Click{ok.Left + 5, ok.Bottom, TMouseButton::mbLeft},
-                          Click{ok.Left + 5, ok.Top + 5, TMouseButton::mbRight}}) {
-        HostEvent e = Event(HostEvent::Type::MouseDown, c.x, c.y);
+    for (const Click c : {Click{ok.Left - 1, ok.Top + 5, TMouseButton::kLeft},
+                          Click{ok.Left + 5, ok.Bottom, TMouseButton::kLeft},
+                          Click{ok.Left + 5, ok.Top + 5, TMouseButton::kRight}}) {
+        HostEvent e = Event(HostEvent::Type::kMouseDown, c.x, c.y);
         e.button = c.button;
         g.Send(e);
         EXPECT_TRUE(g.app.Messages().IsOpen()) << c.x << "," << c.y;
     }
-    HostEvent e = Event(HostEvent::Type::MouseDown, ok.Left, ok.Top);
+    HostEvent e = Event(HostEvent::Type::kMouseDown, ok.Left, ok.Top);
     g.Send(e);
     EXPECT_FALSE(g.app.Messages().IsOpen());
 }

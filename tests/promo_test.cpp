@@ -305,7 +305,7 @@ struct PromoGame {
         form.Create();
     }
     void Run(uint64_t ms) { app.RunUntil(host.NowMs() + ms); }
-    void Send(HostEvent::Type type, int x = 0, int y = 0, TMouseButton button = TMouseButton::mbLeft) {
+    void Send(HostEvent::Type type, int x = 0, int y = 0, TMouseButton button = TMouseButton::kLeft) {
         HostEvent e;
         e.type = type;
         e.x = x;
@@ -316,11 +316,11 @@ struct PromoGame {
     }
     // Hover is taken at each frame, so a frame passes between the move and the press.
     void MoveTo(int x, int y) {
-        Send(HostEvent::Type::MouseMove, x, y);
+        Send(HostEvent::Type::kMouseMove, x, y);
         Run(40);
     }
-    void Press(TMouseButton button = TMouseButton::mbLeft) {
-        Send(HostEvent::Type::MouseDown, host.pointerX, host.pointerY, button);
+    void Press(TMouseButton button = TMouseButton::kLeft) {
+        Send(HostEvent::Type::kMouseDown, host.pointerX, host.pointerY, button);
     }
     // The window's close button: a close request and a quit request, as SDL sends them.
     void CloseClick() {
@@ -406,17 +406,17 @@ TEST(PromoScreen, HoverIncludesTheRectangleEdgesButTheDisabledPictureStays) {
     // The exit button's hot rectangle: (305, 405), 90 x 30.
     for (const Case c : {Case{305, 405, true}, Case{395, 435, true}, Case{350, 420, true}, Case{304, 420, false},
                          Case{396, 420, false}, Case{350, 404, false}, Case{350, 436, false}}) {
-        g.Send(HostEvent::Type::MouseMove, c.x, c.y);
+        g.Send(HostEvent::Type::kMouseMove, c.x, c.y);
         g.Run(30);
         EXPECT_EQ(g.Exit().FHover, c.hover) << c.x << "," << c.y;
         EXPECT_EQ(g.At(311, 411), Pixel(kExitOff)) << "disabled during the countdown, hovered or not";
     }
-    g.Send(HostEvent::Type::MouseMove, 110, 110);
+    g.Send(HostEvent::Type::kMouseMove, 110, 110);
     g.Run(30);
     EXPECT_TRUE(g.form.FShareScreen->FButtons->FHover);
     EXPECT_EQ(g.At(101, 101), Pixel(kSiteHover)) << "the hover picture in its own place";
 
-    g.Send(HostEvent::Type::MouseMove, 305, 405);
+    g.Send(HostEvent::Type::kMouseMove, 305, 405);
     g.Run(5000);
     EXPECT_EQ(g.At(301, 401), Pixel(kExitHover)) << "enabled and hovered after the countdown";
 }
@@ -434,7 +434,7 @@ TEST(PromoScreen, ExitClickIsRefusedUntilTheCountdownIsAtOneTenth) {
         g.Run(1);
     }
     ASSERT_EQ(g.form.FShareScreen->FCountdown, 1) << "the last tenth";
-    g.Press(TMouseButton::mbRight);
+    g.Press(TMouseButton::kRight);
     EXPECT_FALSE(g.app.Terminated()) << "only the left button clicks";
     g.Press();
     EXPECT_TRUE(g.app.Terminated());
@@ -465,7 +465,7 @@ TEST(PromoScreen, QuitQuestionLeadsThroughTheCountdownToTheProgramsEnd) {
     g.Press();
     EXPECT_FALSE(g.app.Terminated());
     EXPECT_EQ(g.form.FScreen, gsExitPromo);
-    g.Send(HostEvent::Type::Deactivate);
+    g.Send(HostEvent::Type::kDeactivate);
     g.Run(4000);
     EXPECT_EQ(g.form.FShareScreen->FCountdown, 0) << "the countdown runs on while inactive";
     g.CloseClick();

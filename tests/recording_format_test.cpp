@@ -21,7 +21,7 @@ using Type = HostEvent::Type;
 
 RecordedStep Tick(uint32_t frame, uint64_t at) {
     RecordedStep s;
-    s.kind = Kind::Frame;
+    s.kind = Kind::kFrame;
     s.frame = frame;
     s.at = at;
     return s;
@@ -29,7 +29,7 @@ RecordedStep Tick(uint32_t frame, uint64_t at) {
 
 RecordedStep Input(uint32_t frame, uint64_t at, HostEvent e) {
     RecordedStep s;
-    s.kind = Kind::Input;
+    s.kind = Kind::kInput;
     s.frame = frame;
     s.at = at;
     s.event = e;
@@ -56,33 +56,33 @@ Recording EveryKindOfStep() {
     r.steps.push_back(Tick(frame++, at += 30));
     r.steps.push_back(Tick(frame++, at += 30));
     RecordedStep timer;
-    timer.kind = Kind::Timer;
+    timer.kind = Kind::kTimer;
     timer.frame = frame;
     timer.at = at + 7;
     r.steps.push_back(timer);
-    HostEvent move = Event(Type::MouseMove, -5, 612);
+    HostEvent move = Event(Type::kMouseMove, -5, 612);
     move.shift.Left = move.shift.Shift = true;
     r.steps.push_back(Input(frame, at + 8, move));
-    HostEvent down = Event(Type::MouseDown, 799, 0);
-    down.button = TMouseButton::mbMiddle;
+    HostEvent down = Event(Type::kMouseDown, 799, 0);
+    down.button = TMouseButton::kMiddle;
     down.shift.Middle = down.shift.Ctrl = true;
     r.steps.push_back(Input(frame, at + 8, down));
-    HostEvent up = Event(Type::MouseUp, 3, 4);
-    up.button = TMouseButton::mbRight;
+    HostEvent up = Event(Type::kMouseUp, 3, 4);
+    up.button = TMouseButton::kRight;
     r.steps.push_back(Input(frame, at + 9, up));
     r.steps.push_back(Tick(frame++, at += 31));
-    HostEvent key = Event(Type::KeyDown);
+    HostEvent key = Event(Type::kKeyDown);
     key.key = 13;
     key.shift.Alt = true;
     r.steps.push_back(Input(frame, at + 1, key));
-    HostEvent ch = Event(Type::KeyPress);
+    HostEvent ch = Event(Type::kKeyPress);
     ch.ch = 0xE1;
     r.steps.push_back(Input(frame, at + 2, ch));
-    for (const Type t : {Type::Activate, Type::Deactivate, Type::Resize, Type::CloseRequest, Type::Quit, Type::Terminate})
+    for (const Type t : {Type::kActivate, Type::kDeactivate, Type::kResize, Type::kCloseRequest, Type::kQuit, Type::kTerminate})
         r.steps.push_back(Input(frame, at + 3, Event(t)));
     r.steps.push_back(Tick(frame++, at += 45));
     RecordedStep pointer;
-    pointer.kind = Kind::Pointer;
+    pointer.kind = Kind::kPointer;
     pointer.frame = frame;
     pointer.at = at;
     pointer.query = 17;
@@ -94,11 +94,11 @@ Recording EveryKindOfStep() {
     pointer.event.x = pointer.event.y = 0;
     r.steps.push_back(pointer);
     RecordedStep window;
-    window.kind = Kind::Window;
+    window.kind = Kind::kWindow;
     window.frame = frame;
     window.at = at;
     window.query = 2;
-    window.windowState = TWindowState::wsMinimized;
+    window.windowState = TWindowState::kMinimized;
     r.steps.push_back(window);
     return r;
 }

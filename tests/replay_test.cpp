@@ -241,13 +241,13 @@ TEST(Replays, TheWindowStateTheGameAskedForIsReplayed) {
             e.y = y;
             inner.Post(e, at);
         };
-        post(HostEvent::Type::MouseMove, 12000, 396, 57);
-        post(HostEvent::Type::MouseDown, 12010, 396, 57);
-        post(HostEvent::Type::MouseUp, 12020, 396, 57);
+        post(HostEvent::Type::kMouseMove, 12000, 396, 57);
+        post(HostEvent::Type::kMouseDown, 12010, 396, 57);
+        post(HostEvent::Type::kMouseUp, 12020, 396, 57);
         app.RunUntil(20000);  // into the first level
         ASSERT_EQ(form.FScreen, gsGame);
-        inner.placement.state = TWindowState::wsMinimized;
-        post(HostEvent::Type::Deactivate, 20000);
+        inner.placement.state = TWindowState::kMinimized;
+        post(HostEvent::Type::kDeactivate, 20000);
         app.RunUntil(25000);
         EXPECT_TRUE(form.Shell.FramesSuspended);
         recording = recorder.Steps();
@@ -255,7 +255,7 @@ TEST(Replays, TheWindowStateTheGameAskedForIsReplayed) {
     }
     size_t windowAnswers = 0;
     for (const RecordedStep& s : recording.steps)
-        if (s.kind == RecordedStep::Kind::Window && s.windowState == TWindowState::wsMinimized) ++windowAnswers;
+        if (s.kind == RecordedStep::Kind::kWindow && s.windowState == TWindowState::kMinimized) ++windowAnswers;
     EXPECT_EQ(windowAnswers, 1u);
 
     const auto replay = [&](const Recording& r) {
@@ -272,7 +272,7 @@ TEST(Replays, TheWindowStateTheGameAskedForIsReplayed) {
     EXPECT_EQ(replay(recording), recordedLine);
     // Without the answer the replayed game keeps running while "minimized".
     Recording withoutAnswers = recording;
-    std::erase_if(withoutAnswers.steps, [](const RecordedStep& s) { return s.kind == RecordedStep::Kind::Window; });
+    std::erase_if(withoutAnswers.steps, [](const RecordedStep& s) { return s.kind == RecordedStep::Kind::kWindow; });
     EXPECT_NE(replay(withoutAnswers), recordedLine);
 }
 

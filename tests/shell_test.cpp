@@ -54,10 +54,19 @@ TEST(Startup, SplashDrawsItsPictureAndGivesWayToTheMenuAfterTenSeconds) {
 
 TEST(Startup, TenMinutesOfFramesRunAtThirtyMillisecondsEach) {
     HeadlessGame g;
-    g.form.DXDraw.GetSurface().SetDrawing(false);  // the frames' logic only
-    const int before = g.host.presented;
+    // A deactivated window keeps the frame timer ticking with no screen
+    // work, so ten minutes of ticks stay cheap to run.
+    g.Send(Event(HostEvent::Type::kDeactivate));
+    struct Ticks : StepObserver {
+        int frames = 0;
+        void OnInput(const HostEvent&) override {}
+        void OnTimer() override {}
+        void OnFrame() override { ++frames; }
+    } ticks;
+    g.app.SetObserver(&ticks);
     g.Run(10 * 60 * 1000);
-    EXPECT_NEAR(g.host.presented - before, 20000, 2);
+    EXPECT_TRUE(g.form.Shell.FramesSuspended);
+    EXPECT_NEAR(ticks.frames, 20000, 2);
 }
 
 TEST(Startup, MissingOrDamagedCollectionStopsWithAnErrorNamingTheFile) {
@@ -191,9 +200,9 @@ TEST(CloseQuery, OneClickIsOneRequest) {
     {
         HeadlessGame g;
         g.form.SetScreen(gsMainMenu);
-        g.Send(Event(HostEvent::Type::Quit));
+        g.Send(Event(HostEvent::Type::kQuit));
         EXPECT_EQ(g.form.FScreen, gsExitConfirm);
-        g.Send(Event(HostEvent::Type::Quit));
+        g.Send(Event(HostEvent::Type::kQuit));
         EXPECT_TRUE(g.app.Terminated()) << "a second, separate request answers the question";
     }
 }
@@ -259,7 +268,7 @@ TEST(ShutdownSignal, EndsTheGameInOrderFromEveryScreen) {
         std::ofstream("play.url") << "[InternetShortcut]\r\nURL=http://localhost/\r\n";
         c.reach(g.form);
         std::filesystem::remove("Config.cfg");
-        g.Send(Event(HostEvent::Type::Terminate));
+        g.Send(Event(HostEvent::Type::kTerminate));
         EXPECT_TRUE(g.app.Terminated());
         EXPECT_TRUE(g.form.Shell.Closing);
         EXPECT_EQ(g.form.FScreen, gsNone);
@@ -284,12 +293,12 @@ TEST(Activation, MenuScreensSuspendFramesWhileInactive) {
     HeadlessGame g;
     g.Run(10050);
     const int presented = g.host.presented;
-    g.Send(Event(HostEvent::Type::Deactivate));
+    g.Send(Event(HostEvent::Type::kDeactivate));
     EXPECT_TRUE(g.form.Shell.FramesSuspended);
     EXPECT_EQ(g.host.caption, kCaptionPaused);
     g.Run(300);
     EXPECT_EQ(g.host.presented, presented) << "nothing is drawn while suspended";
-    g.Send(Event(HostEvent::Type::Activate));
+    g.Send(Event(HostEvent::Type::kActivate));
     EXPECT_FALSE(g.form.Shell.FramesSuspended);
     EXPECT_EQ(g.host.caption, kCaption);
     g.Run(60);
@@ -301,15 +310,15 @@ TEST(Activation, MinimizingDuringPlayPausesSilentlyAndRestoringResumes) {
     g.form.SetScreen(gsGame);
     g.form.Play.LevelIntro = false;
     g.form.TimerLevel.SetEnabled(true);
-    g.host.placement.state = TWindowState::wsMinimized;
-    g.Send(Event(HostEvent::Type::Deactivate));
+    g.host.placement.state = TWindowState::kMinimized;
+    g.Send(Event(HostEvent::Type::kDeactivate));
     EXPECT_TRUE(g.form.Shell.FramesSuspended);
     EXPECT_TRUE(g.form.GamePause.Checked);
     EXPECT_FALSE(g.form.TimerLevel.Enabled());
     for (int i = 0; i < g.form.SpriteEngine.ChildCount(); ++i)
         EXPECT_EQ(dynamic_cast<TPauseWord*>(g.form.SpriteEngine.Child(i)), nullptr) << "no pause sign while minimized";
-    g.host.placement.state = TWindowState::wsNormal;
-    g.Send(Event(HostEvent::Type::Activate));
+    g.host.placement.state = TWindowState::kNormal;
+    g.Send(Event(HostEvent::Type::kActivate));
     EXPECT_FALSE(g.form.Shell.FramesSuspended);
     EXPECT_FALSE(g.form.GamePause.Checked);
     EXPECT_TRUE(g.form.TimerLevel.Enabled());
@@ -321,10 +330,10 @@ TEST(Activation, APauseMadeByThePlayerSurvivesReactivation) {
     g.form.Play.LevelIntro = false;
     g.form.GamePauseClick();
     ASSERT_TRUE(g.form.GamePause.Checked);
-    g.Send(Event(HostEvent::Type::Deactivate));
+    g.Send(Event(HostEvent::Type::kDeactivate));
     EXPECT_TRUE(g.form.Shell.PausedByUser);
     EXPECT_FALSE(g.form.Shell.FramesSuspended) << "only minimizing or the intro suspend the game screen";
-    g.Send(Event(HostEvent::Type::Activate));
+    g.Send(Event(HostEvent::Type::kActivate));
     EXPECT_FALSE(g.form.Shell.PausedByUser);
     EXPECT_TRUE(g.form.GamePause.Checked);
 }
@@ -339,14 +348,14 @@ TEST(Activation, FocusLostBeforeTheMinimizeComesBackAsItWasLeft) {
         g.form.Play.LevelIntro = false;
         g.form.TimerLevel.SetEnabled(true);
         if (pausedByPlayer) g.form.GamePauseClick();
-        g.Send(Event(HostEvent::Type::Deactivate));
-        g.host.placement.state = TWindowState::wsMinimized;
-        g.Send(Event(HostEvent::Type::Deactivate));
+        g.Send(Event(HostEvent::Type::kDeactivate));
+        g.host.placement.state = TWindowState::kMinimized;
+        g.Send(Event(HostEvent::Type::kDeactivate));
         EXPECT_TRUE(g.form.GamePause.Checked) << pausedByPlayer;
         g.Run(3000);
-        g.host.placement.state = TWindowState::wsNormal;
-        g.Send(Event(HostEvent::Type::Activate));
-        g.Send(Event(HostEvent::Type::Activate));
+        g.host.placement.state = TWindowState::kNormal;
+        g.Send(Event(HostEvent::Type::kActivate));
+        g.Send(Event(HostEvent::Type::kActivate));
         g.Run(100);
         EXPECT_FALSE(g.form.Shell.FramesSuspended) << pausedByPlayer;
         EXPECT_EQ(g.form.GamePause.Checked, pausedByPlayer);
@@ -362,12 +371,12 @@ TEST(Activation, TheLevelIntroTimerStopsAndRestartsFromItsFullInterval) {
     g.form.Play.IntroAwaitFight = true;
     g.form.Timer3.SetEnabled(true);
     g.Run(600);
-    g.Send(Event(HostEvent::Type::Deactivate));
+    g.Send(Event(HostEvent::Type::kDeactivate));
     EXPECT_FALSE(g.form.Timer3.Enabled());
     EXPECT_TRUE(g.form.Shell.FramesSuspended);
     EXPECT_EQ(g.host.caption, kCaptionPaused);
     g.Run(5000);
-    g.Send(Event(HostEvent::Type::Activate));
+    g.Send(Event(HostEvent::Type::kActivate));
     EXPECT_TRUE(g.form.Timer3.Enabled());
     EXPECT_EQ(g.form.Timer3.DueAt(), g.host.NowMs() + 1000);
     EXPECT_EQ(g.host.caption, kCaption);
@@ -398,15 +407,15 @@ TEST(Timer1, EndingTheIntroStartsTheLevelClockUnlessPausedOrAsking) {
 
 TEST(DisplaySwitch, FullScreenAndBackRestoresTheWindowPlacement) {
     HeadlessGame g;
-    g.host.placement = {123, 45, 800, 600, TWindowState::wsNormal};
-    HostEvent altEnter = Event(HostEvent::Type::KeyDown);
+    g.host.placement = {123, 45, 800, 600, TWindowState::kNormal};
+    HostEvent altEnter = Event(HostEvent::Type::kKeyDown);
     altEnter.key = kKeyEnter;
     altEnter.shift.Alt = true;
     g.Send(altEnter);
     EXPECT_TRUE(g.form.GameFullScreen.Checked);
     EXPECT_TRUE(g.host.fullScreen);
     EXPECT_TRUE(g.host.borderless);
-    g.host.placement = {0, 0, 1920, 1080, TWindowState::wsNormal};
+    g.host.placement = {0, 0, 1920, 1080, TWindowState::kNormal};
     g.Send(altEnter);
     EXPECT_FALSE(g.form.GameFullScreen.Checked);
     EXPECT_FALSE(g.host.fullScreen);
@@ -429,8 +438,8 @@ TEST(DisplaySwitch, AModeThatCannotBeSetIsReportedAndTheWindowStays) {
 
 TEST(DisplaySwitch, MaximizingTheWindowSwitchesToFullScreenAtTheNextTick) {
     HeadlessGame g;
-    g.host.placement.state = TWindowState::wsMaximized;
-    g.Send(Event(HostEvent::Type::Resize));
+    g.host.placement.state = TWindowState::kMaximized;
+    g.Send(Event(HostEvent::Type::kResize));
     EXPECT_FALSE(g.form.GameFullScreen.Checked);
     g.Run(30);
     EXPECT_TRUE(g.form.GameFullScreen.Checked);

@@ -38,25 +38,25 @@ HostEvent RandomEvent(std::mt19937& rng) {
     // Mostly on the window, sometimes well outside it.
     e.x = pick(10) == 0 ? pick(4000) - 2000 : pick(800);
     e.y = pick(10) == 0 ? pick(4000) - 2000 : pick(600);
-    e.button = pick(4) == 0 ? TMouseButton::mbRight : TMouseButton::mbLeft;
+    e.button = pick(4) == 0 ? TMouseButton::kRight : TMouseButton::kLeft;
     if (kind < 50) {
-        e.type = HostEvent::Type::MouseMove;
+        e.type = HostEvent::Type::kMouseMove;
     } else if (kind < 75) {
-        e.type = HostEvent::Type::MouseDown;
+        e.type = HostEvent::Type::kMouseDown;
     } else if (kind < 85) {
-        e.type = HostEvent::Type::MouseUp;
+        e.type = HostEvent::Type::kMouseUp;
     } else if (kind < 93) {
-        e.type = HostEvent::Type::KeyDown;
+        e.type = HostEvent::Type::kKeyDown;
         e.key = kKeys[pick(static_cast<int>(std::size(kKeys)))];
         e.shift.Alt = pick(20) == 0;
     } else if (kind < 97) {
-        e.type = HostEvent::Type::KeyPress;
+        e.type = HostEvent::Type::kKeyPress;
         e.ch = static_cast<unsigned char>(pick(256));
     } else if (kind < 98) {
         // Rarely: each quit that goes through ends this game and starts a new one.
-        e.type = pick(20) == 0 ? HostEvent::Type::CloseRequest : HostEvent::Type::MouseMove;
+        e.type = pick(20) == 0 ? HostEvent::Type::kCloseRequest : HostEvent::Type::kMouseMove;
     } else {
-        e.type = pick(2) ? HostEvent::Type::Activate : HostEvent::Type::Deactivate;
+        e.type = pick(2) ? HostEvent::Type::kActivate : HostEvent::Type::kDeactivate;
     }
     return e;
 }

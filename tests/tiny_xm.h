@@ -43,7 +43,7 @@ inline grostan::gen::xm::Module Song(const Options& o = {}) {
     constexpr int kSampleLength = 64;
     for (int i = 0; i < kSampleLength; ++i) square.sample.data.push_back(i < kSampleLength / 2 ? 60 * 256 : -60 * 256);
     square.sample.sixteenBit = false;
-    square.sample.loop = xm::Loop::Forward;
+    square.sample.loop = xm::Loop::kForward;
     square.sample.loopLength = kSampleLength;
     square.sample.volume = 48;
     m.instruments.push_back(square);

@@ -14,7 +14,7 @@ namespace {
 std::string Typed(const std::string& utf8) {
     std::string chars;
     for (const HostEvent& e : TypedCharacters(utf8)) {
-        EXPECT_EQ(e.type, HostEvent::Type::KeyPress);
+        EXPECT_EQ(e.type, HostEvent::Type::kKeyPress);
         chars += static_cast<char>(e.ch);
     }
     return chars;

@@ -29,7 +29,7 @@ xm::Module TinyModule() {
     lead.name = "lead";
     for (int i = 0; i < 64; ++i)  // one cycle of a sine, full scale
         lead.sample.data.push_back(static_cast<int16_t>(std::lround(32767.0 * std::sin(2.0 * 3.14159265358979 * i / 64.0))));
-    lead.sample.loop = xm::Loop::Forward;
+    lead.sample.loop = xm::Loop::kForward;
     lead.sample.loopStart = 0;
     lead.sample.loopLength = 64;
     lead.volumeEnvelope.points = {{0, 64}, {10, 40}, {30, 0}};

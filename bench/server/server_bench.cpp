@@ -71,7 +71,7 @@ std::string Address(int n, int block) {
 // Many sockets on one epoll, each driven by what it is for.
 class SocketCrowd {
 public:
-    enum class Kind { Pages, Trickle, Idle };
+    enum class Kind { kPages, kTrickle, kIdle };
     SocketCrowd(int port, Kind kind, int count, int block) : port_(port), kind_(kind), epoll_(epoll_create1(0)) {
         const std::string request = PageRequest();
         for (int i = 0; i < count; ++i) {
@@ -90,7 +90,7 @@ public:
         while (!stop) {
             const int n = epoll_wait(epoll_, events, 256, 20);
             for (int i = 0; i < n; ++i) OnReadable(*static_cast<Member*>(events[i].data.ptr), request);
-            if (kind_ == Kind::Trickle && Clock::now() >= nextTrickle) {
+            if (kind_ == Kind::kTrickle && Clock::now() >= nextTrickle) {
                 // One byte from a tenth of the sockets every 200 ms: each sends a byte every 2 s.
                 for (size_t i = tick_ % 10; i < members_.size(); i += 10) {
                     Member& m = *members_[i];
@@ -126,7 +126,7 @@ private:
         e.events = EPOLLIN;
         e.data.ptr = &m;
         epoll_ctl(epoll_, EPOLL_CTL_ADD, m.socket->Fd(), &e);
-        if (kind_ != Kind::Trickle) m.socket->Send(request);
+        if (kind_ != Kind::kTrickle) m.socket->Send(request);
     }
 
     void OnReadable(Member& m, const std::string& request) {
@@ -135,7 +135,7 @@ private:
         if (got <= 0) {
             // Cut by the server (a trickler at its deadline, an idle one at its
             // time-out): come straight back, as an attacker would.
-            if (kind_ == Kind::Pages) ++errors_;
+            if (kind_ == Kind::kPages) ++errors_;
             ++reopened_;
             epoll_ctl(epoll_, EPOLL_CTL_DEL, m.socket->Fd(), nullptr);
             Open(m, request);
@@ -150,7 +150,7 @@ private:
             if (m.in.size() < end + 4 + size) return;
             (m.in.compare(0, 12, "HTTP/1.1 200") == 0 ? pages_ : errors_)++;
             m.in.erase(0, end + 4 + size);
-            if (kind_ == Kind::Pages) m.socket->Send(request);
+            if (kind_ == Kind::kPages) m.socket->Send(request);
         }
     }
 
@@ -163,7 +163,7 @@ private:
 
 // Pages a second over `connections` keep-alive connections, each asking again as soon as answered.
 double PagesPerSecond(int port, int connections, size_t& errors) {
-    SocketCrowd crowd(port, SocketCrowd::Kind::Pages, connections, 3);
+    SocketCrowd crowd(port, SocketCrowd::Kind::kPages, connections, 3);
     std::atomic<bool> stop{false};
     std::thread driver([&] { crowd.Run(stop); });
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -225,8 +225,8 @@ int Front() {
 
     int failed = 0;
     const double quiet = MedianPageMs(port, 40, failed);
-    SocketCrowd trickle(port, SocketCrowd::Kind::Trickle, 1000, 1);
-    SocketCrowd idle(port, SocketCrowd::Kind::Idle, 1000, 2);
+    SocketCrowd trickle(port, SocketCrowd::Kind::kTrickle, 1000, 1);
+    SocketCrowd idle(port, SocketCrowd::Kind::kIdle, 1000, 2);
     std::atomic<bool> stop{false};
     std::thread trickler([&] { trickle.Run(stop); });
     std::thread idler([&] { idle.Run(stop); });

@@ -47,7 +47,7 @@ public:
     // setting ends the file there, so the settings it would hold are missing.
     AdIniReader(std::istream& in, bool& enabled) : enabled_(enabled) {
         std::string line;
-        while (lines_.size() < kLines && ReadSettingsLine(in, line) == LineRead::Ok) lines_.push_back(line);
+        while (lines_.size() < kLines && ReadSettingsLine(in, line) == LineRead::kOk) lines_.push_back(line);
     }
 
     // `count` integers separated by exactly one blank; text after the last is ignored.

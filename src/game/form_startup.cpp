@@ -56,7 +56,6 @@ void TMainForm::Create() {
     Application.SetMainForm(this);
     SetCaption(kCaption);
     DXTimer.Interval = 30;
-    DXTimer.ActiveOnly = false;
     DXTimer.OnTimer = [this](int lag) { DXTimerTimer(lag); };
     DXTimer.OnActivate = [this] { DXTimerActivate(); };
     DXTimer.OnDeactivate = [this] { DXTimerDeactivate(); };
@@ -87,13 +86,13 @@ void TMainForm::DXDrawInitializing() {
     if (DXDraw.FullScreen) {
         HostWindow.SetBorderless(true);
     } else {
-        HostWindow.SetWindowState(TWindowState::wsNormal);
+        HostWindow.SetWindowState(TWindowState::kNormal);
         HostWindow.SetBorderless(false);
     }
 }
 
 void TMainForm::DXDrawInitialize() {
-    HostWindow.SetWindowState(TWindowState::wsNormal);
+    HostWindow.SetWindowState(TWindowState::kNormal);
     DXTimer.Enabled = true;
     DXWaveList.LoadFromFile(DataFile(kMusicFile));
 }

@@ -48,17 +48,17 @@ constexpr size_t kFieldLength = 10;
 
 void TMainForm::HandleInput(const HostEvent& e) {
     switch (e.type) {
-        case HostEvent::Type::MouseMove: DXDrawMouseMove(e.shift, e.x, e.y); break;
-        case HostEvent::Type::MouseDown: DXDrawMouseDown(e.button, e.shift, e.x, e.y); break;
-        case HostEvent::Type::MouseUp: DXDrawMouseUp(e.button, e.shift, e.x, e.y); break;
-        case HostEvent::Type::KeyDown: FormKeyDown(e.key, e.shift); break;
-        case HostEvent::Type::KeyPress: FormKeyPress(e.ch); break;
-        case HostEvent::Type::CloseRequest:
-        case HostEvent::Type::Quit: Close(); break;  // the application pairs a close click's two requests
-        case HostEvent::Type::Terminate: ShutdownOnSignal(); break;
-        case HostEvent::Type::Resize: FormResize(); break;
-        case HostEvent::Type::Activate:
-        case HostEvent::Type::Deactivate: break;  // the frame timer raises these
+        case HostEvent::Type::kMouseMove: DXDrawMouseMove(e.shift, e.x, e.y); break;
+        case HostEvent::Type::kMouseDown: DXDrawMouseDown(e.button, e.shift, e.x, e.y); break;
+        case HostEvent::Type::kMouseUp: DXDrawMouseUp(e.button, e.shift, e.x, e.y); break;
+        case HostEvent::Type::kKeyDown: FormKeyDown(e.key, e.shift); break;
+        case HostEvent::Type::kKeyPress: FormKeyPress(e.ch); break;
+        case HostEvent::Type::kCloseRequest:
+        case HostEvent::Type::kQuit: Close(); break;  // the application pairs a close click's two requests
+        case HostEvent::Type::kTerminate: ShutdownOnSignal(); break;
+        case HostEvent::Type::kResize: FormResize(); break;
+        case HostEvent::Type::kActivate:
+        case HostEvent::Type::kDeactivate: break;  // the frame timer raises these
     }
 }
 
@@ -108,7 +108,7 @@ void TMainForm::DXDrawMouseMove(TShiftState, int x, int y) {
 }
 
 void TMainForm::DXDrawMouseDown(TMouseButton button, TShiftState, int x, int y) {
-    const bool left = button == TMouseButton::mbLeft;
+    const bool left = button == TMouseButton::kLeft;
     switch (FScreen) {
         case gsMainMenu:
             if (left) MainMenuClick();

@@ -65,7 +65,7 @@ void TMainForm::GameFullScreenClick() {
         HostWindow.SetPlacement(savedPlacement_);
         DXDraw.Initialize();
     }
-    if (!GameFullScreen.Checked) HostWindow.SetWindowState(TWindowState::wsNormal);
+    if (!GameFullScreen.Checked) HostWindow.SetWindowState(TWindowState::kNormal);
 }
 
 void TMainForm::GameSoundClick() { GameSound.Checked = !GameSound.Checked; }

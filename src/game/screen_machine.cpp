@@ -80,7 +80,7 @@ void TMainForm::DXTimerTimer(int /*lagCount: the game moves one step per tick, l
     if (!DXDraw.CanDraw()) return;
     if (Shell.WindowResized) {
         Shell.WindowResized = false;
-        if (HostWindow.WindowState() == TWindowState::wsMaximized) GameFullScreenClick();
+        if (HostWindow.WindowState() == TWindowState::kMaximized) GameFullScreenClick();
     }
     if (!Shell.FramesSuspended) {
         RunFrameHandler();
@@ -183,7 +183,7 @@ void TMainForm::Timer1Timer() {
 void TMainForm::DXTimerDeactivate() {
     switch (FScreen) {
         case gsGame:
-            if (HostWindow.WindowState() == TWindowState::wsMinimized || Play.LevelIntro) Shell.FramesSuspended = true;
+            if (HostWindow.WindowState() == TWindowState::kMinimized || Play.LevelIntro) Shell.FramesSuspended = true;
             if (GamePause.Checked)
                 Shell.PausedByUser = true;
             else

@@ -39,9 +39,9 @@ OnlineSettings ReadOnlineSettings(const std::string& fileName) {
 OnlineSettings ReadOnlineSettings(std::istream& in) {
     OnlineSettings settings;
     std::string line;
-    LineRead read = LineRead::Ok;
+    LineRead read = LineRead::kOk;
     // A line too long to be a setting is skipped like any other unknown line.
-    for (int lines = 0; lines < 100 && (read = ReadSettingsLine(in, line)) != LineRead::End; ++lines) {
+    for (int lines = 0; lines < 100 && (read = ReadSettingsLine(in, line)) != LineRead::kEnd; ++lines) {
         const std::string_view text = Trimmed(line);
         const size_t eq = text.find('=');
         if (text.empty() || text[0] == '#' || eq == std::string_view::npos) continue;

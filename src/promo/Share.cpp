@@ -179,9 +179,9 @@ void TShareScreen::AddButton(const TPlacement& hover, const TPlacement& normal, 
 bool TShareScreen::ReadLine(std::string& line) {
     if (!FEnabled || !input_) return false;
     switch (ReadSettingsLine(*input_, line)) {
-        case LineRead::Ok: return true;
-        case LineRead::TooLong: FEnabled = false; return false;
-        case LineRead::End: return false;
+        case LineRead::kOk: return true;
+        case LineRead::kTooLong: FEnabled = false; return false;
+        case LineRead::kEnd: return false;
     }
     return false;
 }

@@ -43,7 +43,7 @@ void BotPlayer::Post(HostEvent e) {
 
 void BotPlayer::Move(int x, int y) {
     HostEvent e;
-    e.type = HostEvent::Type::MouseMove;
+    e.type = HostEvent::Type::kMouseMove;
     e.x = x;
     e.y = y;
     Post(e);
@@ -52,28 +52,28 @@ void BotPlayer::Move(int x, int y) {
 void BotPlayer::Click(int x, int y) {
     Move(x, y);
     HostEvent e;
-    e.type = HostEvent::Type::MouseDown;
-    e.button = Chance(8) ? TMouseButton::mbRight : TMouseButton::mbLeft;
+    e.type = HostEvent::Type::kMouseDown;
+    e.button = Chance(8) ? TMouseButton::kRight : TMouseButton::kLeft;
     e.x = x;
     e.y = y;
-    e.shift.Left = e.button == TMouseButton::mbLeft;
+    e.shift.Left = e.button == TMouseButton::kLeft;
     e.shift.Right = !e.shift.Left;
     Post(e);
-    e.type = HostEvent::Type::MouseUp;
+    e.type = HostEvent::Type::kMouseUp;
     e.shift = TShiftState{};
     Post(e);
 }
 
 void BotPlayer::Key(uint16_t key) {
     HostEvent e;
-    e.type = HostEvent::Type::KeyDown;
+    e.type = HostEvent::Type::kKeyDown;
     e.key = key;
     Post(e);
 }
 
 void BotPlayer::Type(unsigned char ch) {
     HostEvent e;
-    e.type = HostEvent::Type::KeyPress;
+    e.type = HostEvent::Type::kKeyPress;
     e.ch = ch;
     Post(e);
 }

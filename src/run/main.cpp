@@ -63,7 +63,6 @@ int RunGame(const grostan::CommandLine& line) {
         return 1;
     }
     grostan::TApplication app(*host);
-    app.Title = grostan::kCaption;
     try {
         grostan::TMainForm form(app, *host);
         form.ThisRun.FullScreen = line.fullScreen;

@@ -17,7 +17,7 @@ public:
         if (ShutdownSignalled() && !terminateSent_) {
             terminateSent_ = true;
             event = HostEvent{};
-            event.type = HostEvent::Type::Terminate;
+            event.type = HostEvent::Type::kTerminate;
             return true;
         }
         return inner_.PollEvent(event);

@@ -4,10 +4,10 @@ namespace grostan::server {
 
 ConnectionTable::Refusal ConnectionTable::MayOpen(const std::string& peer) const {
     std::lock_guard lock(mutex_);
-    if (entries_.size() >= limits_.total) return Refusal::Total;
-    if (trusted_.Contains(peer)) return Refusal::None;
+    if (entries_.size() >= limits_.total) return Refusal::kTotal;
+    if (trusted_.Contains(peer)) return Refusal::kNone;
     const auto it = perAddress_.find(peer);
-    return it != perAddress_.end() && it->second >= limits_.perAddress ? Refusal::Address : Refusal::None;
+    return it != perAddress_.end() && it->second >= limits_.perAddress ? Refusal::kAddress : Refusal::kNone;
 }
 
 void ConnectionTable::Opened(Key key, const std::string& peer, int fd, int64_t nowMs) {

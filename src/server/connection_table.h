@@ -31,7 +31,7 @@ public:
     ConnectionTable(ConnectionLimits limits, TrustedProxies trusted)
         : limits_(limits), trusted_(std::move(trusted)) {}
 
-    enum class Refusal { None, Total, Address };
+    enum class Refusal { kNone, kTotal, kAddress };
     Refusal MayOpen(const std::string& peer) const;
 
     void Opened(Key key, const std::string& peer, int fd, int64_t nowMs);

@@ -114,8 +114,8 @@ private:
 };
 
 struct RequestState {
-    enum class Phase { Head, Body, Working, Answered };
-    Phase phase = Phase::Head;
+    enum class Phase { kHead, kBody, kWorking, kAnswered };
+    Phase phase = Phase::kHead;
     size_t targetLength = 0;
     int64_t startMs = 0;
     size_t bodyBytes = 0;
@@ -247,10 +247,10 @@ private:
         Impl& f = *static_cast<Impl*>(cls);
         const std::string peer = AddressText(address);
         const ConnectionTable::Refusal refusal = f.table_.MayOpen(peer);
-        if (refusal == ConnectionTable::Refusal::None) return MHD_YES;
+        if (refusal == ConnectionTable::Refusal::kNone) return MHD_YES;
         if (const size_t due = f.refusalNotice_.Due(1, NowMs()))
             f.Log(peer + " refused: " +
-                  (refusal == ConnectionTable::Refusal::Address
+                  (refusal == ConnectionTable::Refusal::kAddress
                        ? std::to_string(f.settings_.connections.perAddress) + " connections from this address already"
                        : std::string("the server holds all the connections it takes")) +
                   " (" + std::to_string(due) + " refusals since the last line)");
@@ -310,13 +310,13 @@ private:
         Connection* connection = ConnectionOf(c);
         if (!request || !connection) return MHD_NO;
         switch (request->phase) {
-            case RequestState::Phase::Head:
-                request->phase = RequestState::Phase::Body;
+            case RequestState::Phase::kHead:
+                request->phase = RequestState::Phase::kBody;
                 request->method = method;
                 request->path = url;
                 request->client = f.trusted_.Client(connection->peer, ForwardedFor(c));
                 return MHD_YES;
-            case RequestState::Phase::Body:
+            case RequestState::Phase::kBody:
                 if (*uploadSize > 0) {
                     // Read and dropped: the request deadline bounds how long that may go on.
                     request->bodyBytes += *uploadSize;
@@ -326,9 +326,9 @@ private:
                 f.table_.RequestIn(connection);
                 if (request->bodyBytes > f.settings_.maxBody) return f.Answer(c, *request, Word(413, "large"), true);
                 return f.Dispatch(c, *request);
-            case RequestState::Phase::Working:  // resumed with the reply ready
+            case RequestState::Phase::kWorking:  // resumed with the reply ready
                 return f.Answer(c, *request, std::move(request->reply), false);
-            case RequestState::Phase::Answered:
+            case RequestState::Phase::kAnswered:
                 return MHD_YES;
         }
         return MHD_NO;
@@ -382,7 +382,7 @@ private:
 
         HttpRequest call{request.method, request.path, Query(c), request.client};
         request.command = Command(call.query);
-        request.phase = RequestState::Phase::Working;
+        request.phase = RequestState::Phase::kWorking;
         MHD_suspend_connection(c);
         pool_->Submit([c, &request, handler = &route->second, call = std::move(call)] {
             try {
@@ -398,7 +398,7 @@ private:
 
     MHD_Result Answer(MHD_Connection* c, RequestState& request, Reply reply, bool close) {
         request.reply = std::move(reply);
-        request.phase = RequestState::Phase::Answered;
+        request.phase = RequestState::Phase::kAnswered;
         const Reply& r = request.reply;
         MHD_Response* response =
             MHD_create_response_from_buffer(r.body.size(), const_cast<char*>(r.body.data()), MHD_RESPMEM_MUST_COPY);
@@ -429,7 +429,7 @@ private:
         } else {
             line += " " + Printable(request.method, 10) + " " + Printable(request.path) + " " + request.command;
             const Reply& r = request.reply;
-            if (request.phase == RequestState::Phase::Answered) {
+            if (request.phase == RequestState::Phase::kAnswered) {
                 line += " " + std::to_string(r.status) + " " + (r.outcome.empty() ? "-" : r.outcome) + " " +
                         std::to_string(r.body.size()) + "B";
             } else {

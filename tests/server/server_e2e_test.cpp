@@ -142,7 +142,7 @@ TEST_F(TwoServers, ANameEnteredAfterTheGameIsSentAndTheViewButtonOpensItsRow) {
 
     g.Run(100);
     form.DXDrawMouseMove({}, 600, 495);  // the online table
-    form.DXDrawMouseDown(TMouseButton::mbLeft, {}, 0, 0);
+    form.DXDrawMouseDown(TMouseButton::kLeft, {}, 0, 0);
     const std::string url = opener.Opened();
     EXPECT_EQ(url, "http://" + b->HostPort() + "/cgi/version.pl?prg=Brimlak&show&type=0");
     const std::string page = THttpClient().Get(url);

@@ -223,18 +223,18 @@ TEST(ServerConnections, BudgetsPerAddressAndInTotalAndADeadlineForEachRequest) {
     std::string example;
     using R = ConnectionTable::Refusal;
 
-    EXPECT_EQ(table.MayOpen("10.0.0.1"), R::None);
+    EXPECT_EQ(table.MayOpen("10.0.0.1"), R::kNone);
     table.Opened(&keys[0], "10.0.0.1", 100, 0);
     table.Opened(&keys[1], "10.0.0.1", 101, 0);
-    EXPECT_EQ(table.MayOpen("10.0.0.1"), R::Address);
-    EXPECT_EQ(table.MayOpen("10.0.0.2"), R::None);
+    EXPECT_EQ(table.MayOpen("10.0.0.1"), R::kAddress);
+    EXPECT_EQ(table.MayOpen("10.0.0.2"), R::kNone);
     for (int i = 2; i < 5; ++i) {
-        EXPECT_EQ(table.MayOpen("10.0.0.9"), R::None) << "a trusted proxy has no per-address budget";
+        EXPECT_EQ(table.MayOpen("10.0.0.9"), R::kNone) << "a trusted proxy has no per-address budget";
         table.Opened(&keys[i], "10.0.0.9", 100 + i, 1000);
     }
-    EXPECT_EQ(table.MayOpen("10.0.0.9"), R::Total);
+    EXPECT_EQ(table.MayOpen("10.0.0.9"), R::kTotal);
     table.Closed(&keys[1]);
-    EXPECT_EQ(table.MayOpen("10.0.0.1"), R::None) << "a closed connection frees its place";
+    EXPECT_EQ(table.MayOpen("10.0.0.1"), R::kNone) << "a closed connection frees its place";
 
     table.RequestIn(&keys[2]);  // being answered: never cut
     table.Answered(&keys[3], 5000);  // its next request's time starts again

@@ -25,7 +25,6 @@ void TDXDraw::Flip() {
     }
     if (composed_.Width() != surface_.Width()) composed_ = Surface(surface_.Width(), surface_.Height());
     std::copy_n(surface_.Pixels(), static_cast<size_t>(surface_.Width()) * surface_.Height(), composed_.Pixels());
-    composed_.SetDrawing(surface_.Drawing());
     Overlay->DrawOver(composed_, host_);
     host_.Present(composed_);
 }

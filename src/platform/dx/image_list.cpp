@@ -61,7 +61,7 @@ bool TPictureCollectionItem::PatternIsSolid(int index) const {
 
 void TPictureCollectionItem::DrawPattern(Surface& dest, int x, int y, int index) const {
     if (index < 0 || index >= patternCount_) return;
-    if (dest.Drawing() && PatternIsSolid(index))
+    if (PatternIsSolid(index))
         dest.CopyCell(item_.picture, PatternRect(index), x, y);
     else
         dest.DrawKeyed(item_.picture, PatternRect(index), x, y, item_.transparentColor);

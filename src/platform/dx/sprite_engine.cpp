@@ -187,7 +187,6 @@ TRect TBackgroundSprite::BoundsRect() const {
 void TBackgroundSprite::DrawSelf() {
     if (!Image || mapWidth_ <= 0 || mapHeight_ <= 0) return;
     Surface& s = Engine->GetSurface();
-    if (!s.Drawing()) return;
     const int pw = Image->PatternWidth(), ph = Image->PatternHeight();
     const int x0 = Trunc(WorldX()), y0 = Trunc(WorldY());
     if (!Tile) {

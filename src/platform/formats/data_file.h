@@ -38,7 +38,6 @@ public:
     ByteReader(const std::string& file, const uint8_t* data, size_t size)
         : file_(file), data_(data), size_(size) {}
 
-    size_t Position() const { return pos_; }
     size_t Remaining() const { return size_ - pos_; }
 
     uint8_t U8() { return Take<uint8_t>(); }

@@ -4,7 +4,7 @@ namespace grostan {
 
 LineRead ReadSettingsLine(std::istream& in, std::string& line, size_t cap) {
     line.clear();
-    if (!in) return LineRead::End;
+    if (!in) return LineRead::kEnd;
     bool any = false, tooLong = false;
     for (std::streambuf* buf = in.rdbuf(); buf;) {
         const int c = buf->sbumpc();
@@ -20,13 +20,13 @@ LineRead ReadSettingsLine(std::istream& in, std::string& line, size_t cap) {
         else
             tooLong = true;
     }
-    if (!any) return LineRead::End;
+    if (!any) return LineRead::kEnd;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (tooLong || line.size() > cap) {
         line.clear();
-        return LineRead::TooLong;
+        return LineRead::kTooLong;
     }
-    return LineRead::Ok;
+    return LineRead::kOk;
 }
 
 }  // namespace grostan

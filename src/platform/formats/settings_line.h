@@ -10,7 +10,7 @@ namespace grostan {
 
 inline constexpr size_t kMaxSettingsLine = 64 * 1024;
 
-enum class LineRead { Ok, TooLong, End };
+enum class LineRead { kOk, kTooLong, kEnd };
 
 // Reads up to the next '\n' and drops a trailing '\r'. A longer line than
 // `cap` is consumed to its end without being kept: TooLong, `line` empty.

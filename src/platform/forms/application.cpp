@@ -17,22 +17,22 @@ void TApplication::Dispatch(const HostEvent& event) {
     // The window system follows a click on the close button with a quit
     // request: one action, one close request. A quit on its own closes too.
     const bool followsClose = lastWasClose_;
-    lastWasClose_ = event.type == HostEvent::Type::CloseRequest;
-    if (event.type == HostEvent::Type::Quit && followsClose) return;
+    lastWasClose_ = event.type == HostEvent::Type::kCloseRequest;
+    if (event.type == HostEvent::Type::kQuit && followsClose) return;
     if (messages_.HandleInput(event)) return;
-    if (event.type == HostEvent::Type::Quit) {
+    if (event.type == HostEvent::Type::kQuit) {
         HostEvent close = event;
-        close.type = HostEvent::Type::CloseRequest;
+        close.type = HostEvent::Type::kCloseRequest;
         if (form_) form_->HandleInput(close);
         return;
     }
     switch (event.type) {
-        case HostEvent::Type::Activate:
+        case HostEvent::Type::kActivate:
             if (active_) return;
             active_ = true;
             if (dxTimer_.OnActivate) dxTimer_.OnActivate();
             return;
-        case HostEvent::Type::Deactivate:
+        case HostEvent::Type::kDeactivate:
             if (!active_) return;
             active_ = false;
             if (dxTimer_.OnDeactivate) dxTimer_.OnDeactivate();
@@ -68,7 +68,7 @@ void TApplication::Step() {
     }
     const uint64_t now = host_.NowMs();
     if (FireDueTimer(now)) return;
-    if (dxTimer_.Enabled && (!dxTimer_.ActiveOnly || active_) && now >= dxTimer_.LastTick + dxTimer_.Interval) {
+    if (dxTimer_.Enabled && now >= dxTimer_.LastTick + dxTimer_.Interval) {
         const int lag = static_cast<int>((now - dxTimer_.LastTick) / std::max<uint32_t>(dxTimer_.Interval, 1));
         dxTimer_.LastTick = now;
         if (observer_) observer_->OnFrame();

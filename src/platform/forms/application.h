@@ -33,8 +33,6 @@ class TApplication : public TimerClock {
 public:
     explicit TApplication(Host& host) : host_(host) {}
 
-    std::string Title;
-    Host& GetHost() const { return host_; }
     uint64_t NowMs() const override { return host_.NowMs(); }
 
     void SetMainForm(TFormEvents* form) { form_ = form; }
@@ -50,8 +48,6 @@ public:
     void RunUntil(uint64_t ms);
     void Terminate() { terminated_ = true; }
     bool Terminated() const { return terminated_; }
-
-    bool Active() const { return active_; }
 
     // The information dialog (modal for input; the loop goes on meanwhile).
     void ShowMessage(const std::string& cp1251) { messages_.Show(cp1251); }

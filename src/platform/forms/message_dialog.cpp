@@ -26,7 +26,6 @@ void RaisedBox(Surface& s, const TRect& r) {
 
 // The usual arrow pointer, tip at (x, y): the game hides the system one.
 void Arrow(Surface& s, int x, int y) {
-    if (!s.Drawing()) return;
     for (int row = 0; row < 16; ++row) {
         const int width = std::min(row, 10) + 1;
         for (int col = 0; col < width; ++col) {
@@ -68,28 +67,28 @@ TRect TMessageDialog::OkButton() const {
 bool TMessageDialog::HandleInput(const HostEvent& e) {
     if (!IsOpen()) return false;
     switch (e.type) {
-        case HostEvent::Type::MouseMove:
+        case HostEvent::Type::kMouseMove:
             pointerX_ = e.x;
             pointerY_ = e.y;
             return true;
-        case HostEvent::Type::MouseDown:
+        case HostEvent::Type::kMouseDown:
             pointerX_ = e.x;
             pointerY_ = e.y;
-            if (e.button == TMouseButton::mbLeft && Inside(OkButton(), e.x, e.y)) CloseCurrent();
+            if (e.button == TMouseButton::kLeft && Inside(OkButton(), e.x, e.y)) CloseCurrent();
             return true;
-        case HostEvent::Type::KeyDown:
+        case HostEvent::Type::kKeyDown:
             if (e.key == kKeyEnter || e.key == kKeyEsc || e.key == kKeySpace) CloseCurrent();
             return true;
-        case HostEvent::Type::CloseRequest:
-        case HostEvent::Type::Quit:
+        case HostEvent::Type::kCloseRequest:
+        case HostEvent::Type::kQuit:
             CloseCurrent();
             return true;
-        case HostEvent::Type::MouseUp:
-        case HostEvent::Type::KeyPress: return true;
-        case HostEvent::Type::Activate:
-        case HostEvent::Type::Deactivate:
-        case HostEvent::Type::Resize:
-        case HostEvent::Type::Terminate: return false;
+        case HostEvent::Type::kMouseUp:
+        case HostEvent::Type::kKeyPress: return true;
+        case HostEvent::Type::kActivate:
+        case HostEvent::Type::kDeactivate:
+        case HostEvent::Type::kResize:
+        case HostEvent::Type::kTerminate: return false;
     }
     return false;
 }

@@ -46,7 +46,6 @@ class TDXTimer {
 public:
     uint32_t Interval = 30;
     bool Enabled = false;
-    bool ActiveOnly = false;
     std::function<void(int lagCount)> OnTimer;
     std::function<void()> OnActivate;
     std::function<void()> OnDeactivate;

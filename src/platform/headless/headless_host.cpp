@@ -15,10 +15,10 @@ void HeadlessHost::Post(const HostEvent& event, uint64_t atMs) {
 
 void HeadlessHost::PostCloseClick(uint64_t atMs) {
     HostEvent close;
-    close.type = HostEvent::Type::CloseRequest;
+    close.type = HostEvent::Type::kCloseRequest;
     Post(close, atMs);
     HostEvent quit;
-    quit.type = HostEvent::Type::Quit;
+    quit.type = HostEvent::Type::kQuit;
     Post(quit, atMs);
 }
 

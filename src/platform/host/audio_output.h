@@ -7,8 +7,6 @@ namespace grostan {
 class AudioOutput {
 public:
     virtual ~AudioOutput() = default;
-    virtual int BufferFrames() const = 0;  // device buffer size in frames
-    virtual int SampleRate() const = 0;
 };
 
 }  // namespace grostan

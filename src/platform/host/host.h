@@ -20,7 +20,7 @@ class Mixer;
 // title of its message boxes.
 inline constexpr const char* kGameTitle = "\xC3\xF0\xEE\xF1\xF2\xE0\xED";
 
-enum class TMouseButton : uint8_t { mbLeft, mbRight, mbMiddle };
+enum class TMouseButton : uint8_t { kLeft, kRight, kMiddle };
 
 struct TShiftState {
     bool Shift = false, Alt = false, Ctrl = false;
@@ -33,11 +33,11 @@ struct TextSize {
     int height = 0;
 };
 
-enum class TWindowState : uint8_t { wsNormal, wsMinimized, wsMaximized };
+enum class TWindowState : uint8_t { kNormal, kMinimized, kMaximized };
 
 struct WindowPlacement {
     int x = 0, y = 0, width = kSurfaceWidth, height = kSurfaceHeight;
-    TWindowState state = TWindowState::wsNormal;
+    TWindowState state = TWindowState::kNormal;
 };
 
 struct HostEvent {
@@ -46,10 +46,11 @@ struct HostEvent {
     // right after the close button's request, as part of the same click.
     // Terminate: a signal (logout, kill, Ctrl+C, hang-up) ends the program now.
     enum class Type : uint8_t {
-        MouseMove, MouseDown, MouseUp, KeyDown, KeyPress, CloseRequest, Activate, Deactivate, Resize, Quit, Terminate
+        kMouseMove, kMouseDown, kMouseUp, kKeyDown, kKeyPress, kCloseRequest, kActivate, kDeactivate, kResize, kQuit,
+        kTerminate
     };
-    Type type = Type::MouseMove;
-    TMouseButton button = TMouseButton::mbLeft;
+    Type type = Type::kMouseMove;
+    TMouseButton button = TMouseButton::kLeft;
     int x = 0, y = 0;          // surface pixels
     uint16_t key = 0;          // virtual-key code (kKeyEsc, kKeyEnter, ... in virtual_keys.h); letters
                                // and digits name the physical key whatever the keyboard layout
@@ -57,7 +58,7 @@ struct HostEvent {
     TShiftState shift;
 
     // A move, press or release of the pointer: the events with a position.
-    bool IsPointer() const { return type == Type::MouseMove || type == Type::MouseDown || type == Type::MouseUp; }
+    bool IsPointer() const { return type == Type::kMouseMove || type == Type::kMouseDown || type == Type::kMouseUp; }
 };
 
 class Host {

@@ -36,7 +36,7 @@ Surface::Surface(int width, int height)
     : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height, 0) {}
 
 void Surface::Fill(uint16_t raw) {
-    if (drawing_) pendingFill_ = raw;
+    pendingFill_ = raw;
 }
 
 void Surface::Settle() const {
@@ -46,7 +46,6 @@ void Surface::Settle() const {
 }
 
 void Surface::FillRect(const TRect& r, uint16_t raw) {
-    if (!drawing_) return;
     Settle();
     const Span s = Clip(r.Left, r.Top, r.Right, r.Bottom, width_, height_);
     if (s.Empty()) return;
@@ -55,7 +54,7 @@ void Surface::FillRect(const TRect& r, uint16_t raw) {
 }
 
 void Surface::DrawKeyed(const PixelView& src, const TRect& cell, int x, int y, uint16_t key) {
-    if (!drawing_ || !CellInside(src, cell)) return;
+    if (!CellInside(src, cell)) return;
     const int64_t cellW = int64_t{cell.Right} - cell.Left, cellH = int64_t{cell.Bottom} - cell.Top;
     const Span s = Clip(x, y, x + cellW, y + cellH, width_, height_);
     if (s.Empty()) return;
@@ -69,7 +68,7 @@ void Surface::DrawKeyed(const PixelView& src, const TRect& cell, int x, int y, u
 }
 
 void Surface::CopyCell(const PixelView& src, const TRect& cell, int x, int y) {
-    if (!drawing_ || !CellInside(src, cell)) return;
+    if (!CellInside(src, cell)) return;
     const int64_t cellW = int64_t{cell.Right} - cell.Left, cellH = int64_t{cell.Bottom} - cell.Top;
     const Span s = Clip(x, y, x + cellW, y + cellH, width_, height_);
     if (s.Empty()) return;
@@ -83,7 +82,7 @@ void Surface::CopyCell(const PixelView& src, const TRect& cell, int x, int y) {
 }
 
 void Surface::StretchKeyed(const PixelView& src, const TRect& cell, const TRect& dest, uint16_t key) {
-    if (!drawing_ || !CellInside(src, cell)) return;
+    if (!CellInside(src, cell)) return;
     const int64_t dw = int64_t{dest.Right} - dest.Left, dh = int64_t{dest.Bottom} - dest.Top;
     const int64_t cw = int64_t{cell.Right} - cell.Left, ch = int64_t{cell.Bottom} - cell.Top;
     if (dw <= 0 || dh <= 0 || cw <= 0 || ch <= 0) return;
@@ -112,7 +111,7 @@ void Surface::StretchKeyed(const PixelView& src, const TRect& cell, const TRect&
 }
 
 void Surface::CopyBlock(const PixelView& src, int x, int y) {
-    if (!drawing_ || !BlockWhole(src)) return;
+    if (!BlockWhole(src)) return;
     const Span s = Clip(x, y, int64_t{x} + src.width, int64_t{y} + src.height, width_, height_);
     if (s.Empty()) return;
     if (Covers(x, y, int64_t{x} + src.width, int64_t{y} + src.height))

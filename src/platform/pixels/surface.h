@@ -83,11 +83,6 @@ public:
         return pixels_[static_cast<size_t>(y) * width_ + x];
     }
 
-    // Off: every drawing call returns at once. Tests that run long stretches
-    // of game time switch drawing off; everything else still runs.
-    void SetDrawing(bool on) { drawing_ = on; }
-    bool Drawing() const { return drawing_; }
-
     // Fill with a raw 16-bit colour value (the game fills with 0 and 255).
     // The fill is done when the pixels are next read or drawn on, and not at
     // all when an opaque copy covering the whole surface comes first (a
@@ -115,7 +110,6 @@ private:
     // Mutable: a fill still owed is paid when the pixels are first read.
     mutable std::vector<uint16_t> pixels_;
     mutable std::optional<uint16_t> pendingFill_;
-    bool drawing_ = true;
 };
 
 }  // namespace grostan

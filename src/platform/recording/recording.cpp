@@ -26,10 +26,10 @@ struct EventName {
     const char* name;
 };
 constexpr EventName kEventNames[]{
-    {Type::MouseMove, "move"},   {Type::MouseDown, "down"},       {Type::MouseUp, "up"},
-    {Type::KeyDown, "key"},      {Type::KeyPress, "char"},        {Type::CloseRequest, "close"},
-    {Type::Activate, "activate"}, {Type::Deactivate, "deactivate"}, {Type::Resize, "resize"},
-    {Type::Quit, "quit"},         {Type::Terminate, "terminate"},
+    {Type::kMouseMove, "move"},   {Type::kMouseDown, "down"},       {Type::kMouseUp, "up"},
+    {Type::kKeyDown, "key"},      {Type::kKeyPress, "char"},        {Type::kCloseRequest, "close"},
+    {Type::kActivate, "activate"}, {Type::kDeactivate, "deactivate"}, {Type::kResize, "resize"},
+    {Type::kQuit, "quit"},         {Type::kTerminate, "terminate"},
 };
 
 const char* EventWord(Type type) {
@@ -40,18 +40,18 @@ const char* EventWord(Type type) {
 
 const char* ButtonWord(TMouseButton b) {
     switch (b) {
-        case TMouseButton::mbLeft: return "left";
-        case TMouseButton::mbRight: return "right";
-        case TMouseButton::mbMiddle: return "middle";
+        case TMouseButton::kLeft: return "left";
+        case TMouseButton::kRight: return "right";
+        case TMouseButton::kMiddle: return "middle";
     }
     return "left";
 }
 
 const char* StateWord(TWindowState s) {
     switch (s) {
-        case TWindowState::wsNormal: return "normal";
-        case TWindowState::wsMinimized: return "minimized";
-        case TWindowState::wsMaximized: return "maximized";
+        case TWindowState::kNormal: return "normal";
+        case TWindowState::kMinimized: return "minimized";
+        case TWindowState::kMaximized: return "maximized";
     }
     return "normal";
 }
@@ -88,14 +88,14 @@ public:
         lastFrameAt_ = r.startMs;
         for (size_t i = 0; i < r.steps.size();) {
             const RecordedStep& s = r.steps[i];
-            if (s.kind == RecordedStep::Kind::Frame) {
+            if (s.kind == RecordedStep::Kind::kFrame) {
                 i = FrameRun(r, i);
                 continue;
             }
             out_ << Head(s);
-            if (s.kind == RecordedStep::Kind::Window) {
+            if (s.kind == RecordedStep::Kind::kWindow) {
                 out_ << " #" << s.query << ' ' << StateWord(s.windowState);
-            } else if (s.kind == RecordedStep::Kind::Pointer) {
+            } else if (s.kind == RecordedStep::Kind::kPointer) {
                 out_ << " #" << s.query;
                 if (s.pointerKnown)
                     out_ << ' ' << s.event.x << ' ' << s.event.y;
@@ -114,7 +114,7 @@ private:
     size_t FrameRun(const Recording& r, size_t i) {
         const uint64_t gap = r.steps[i].at - lastFrameAt_;
         size_t n = 0;
-        while (i + n < r.steps.size() && r.steps[i + n].kind == RecordedStep::Kind::Frame &&
+        while (i + n < r.steps.size() && r.steps[i + n].kind == RecordedStep::Kind::kFrame &&
                r.steps[i + n].at - lastFrameAt_ == gap) {
             lastFrameAt_ = r.steps[i + n].at;
             ++n;
@@ -126,20 +126,20 @@ private:
     }
 
     std::string Head(const RecordedStep& s) const {
-        const char* word = s.kind == RecordedStep::Kind::Timer     ? "timer"
-                           : s.kind == RecordedStep::Kind::Pointer ? "pointer"
-                           : s.kind == RecordedStep::Kind::Window  ? "window"
+        const char* word = s.kind == RecordedStep::Kind::kTimer     ? "timer"
+                           : s.kind == RecordedStep::Kind::kPointer ? "pointer"
+                           : s.kind == RecordedStep::Kind::kWindow  ? "window"
                                                                    : EventWord(s.event.type);
         return std::string(word) + ' ' + std::to_string(s.frame) + " +" + std::to_string(s.at - lastFrameAt_);
     }
 
     void Event(const RecordedStep& s) {
         const HostEvent& e = s.event;
-        if (s.kind != RecordedStep::Kind::Input) return;
-        if (e.type == Type::MouseDown || e.type == Type::MouseUp) out_ << ' ' << ButtonWord(e.button);
+        if (s.kind != RecordedStep::Kind::kInput) return;
+        if (e.type == Type::kMouseDown || e.type == Type::kMouseUp) out_ << ' ' << ButtonWord(e.button);
         if (e.IsPointer()) out_ << ' ' << e.x << ' ' << e.y << ' ' << ShiftWord(e.shift);
-        if (e.type == Type::KeyDown) out_ << ' ' << e.key << ' ' << ShiftWord(e.shift);
-        if (e.type == Type::KeyPress) out_ << ' ' << static_cast<int>(e.ch);
+        if (e.type == Type::kKeyDown) out_ << ' ' << e.key << ' ' << ShiftWord(e.shift);
+        if (e.type == Type::kKeyPress) out_ << ' ' << static_cast<int>(e.ch);
     }
 
     std::ostream& out_;
@@ -243,10 +243,10 @@ private:
         if (words_[0] == "frame") return Frames(r);
         RecordedStep s;
         if (words_[0] == "timer") {
-            s.kind = RecordedStep::Kind::Timer;
+            s.kind = RecordedStep::Kind::kTimer;
             Expect(3);
         } else if (words_[0] == "pointer") {
-            s.kind = RecordedStep::Kind::Pointer;
+            s.kind = RecordedStep::Kind::kPointer;
             s.query = Query();
             if (words_.size() == 5 && words_[4] == "none") {
                 s.pointerKnown = false;
@@ -256,16 +256,16 @@ private:
                 s.event.y = Coordinate(words_[5]);
             }
         } else if (words_[0] == "window") {
-            s.kind = RecordedStep::Kind::Window;
+            s.kind = RecordedStep::Kind::kWindow;
             Expect(5);
             s.query = Query();
             const std::string& w = words_[4];
-            if (w == "normal") s.windowState = TWindowState::wsNormal;
-            else if (w == "minimized") s.windowState = TWindowState::wsMinimized;
-            else if (w == "maximized") s.windowState = TWindowState::wsMaximized;
+            if (w == "normal") s.windowState = TWindowState::kNormal;
+            else if (w == "minimized") s.windowState = TWindowState::kMinimized;
+            else if (w == "maximized") s.windowState = TWindowState::kMaximized;
             else Fail("unknown window state \"" + w + "\"");
         } else {
-            s.kind = RecordedStep::Kind::Input;
+            s.kind = RecordedStep::Kind::kInput;
             s.event.type = EventType(words_[0]);
             EventFields(s);
         }
@@ -297,7 +297,7 @@ private:
         if (lastFrameAt_ + gap < lastAt_) Fail("the clock runs backwards");
         for (uint64_t i = 0; i < count; ++i) {
             RecordedStep s;
-            s.kind = RecordedStep::Kind::Frame;
+            s.kind = RecordedStep::Kind::kFrame;
             s.frame = frames_++;
             s.at = lastFrameAt_ += gap;
             r.steps.push_back(s);
@@ -331,31 +331,31 @@ private:
     void EventFields(RecordedStep& s) const {
         HostEvent& e = s.event;
         size_t at = 3;
-        if (e.type == Type::MouseDown || e.type == Type::MouseUp) {
+        if (e.type == Type::kMouseDown || e.type == Type::kMouseUp) {
             Expect(7);
             const std::string& b = words_[at++];
-            if (b == "left") e.button = TMouseButton::mbLeft;
-            else if (b == "right") e.button = TMouseButton::mbRight;
-            else if (b == "middle") e.button = TMouseButton::mbMiddle;
+            if (b == "left") e.button = TMouseButton::kLeft;
+            else if (b == "right") e.button = TMouseButton::kRight;
+            else if (b == "middle") e.button = TMouseButton::kMiddle;
             else Fail("unknown mouse button \"" + b + "\"");
         }
-        if (e.type == Type::MouseMove) Expect(6);
+        if (e.type == Type::kMouseMove) Expect(6);
         if (e.IsPointer()) {
             e.x = Coordinate(words_[at]);
             e.y = Coordinate(words_[at + 1]);
             e.shift = Shift(words_[at + 2]);
         }
-        if (e.type == Type::KeyDown) {
+        if (e.type == Type::kKeyDown) {
             Expect(5);
             e.key = static_cast<uint16_t>(Number(words_[3], 0xFFFF));
             e.shift = Shift(words_[4]);
         }
-        if (e.type == Type::KeyPress) {
+        if (e.type == Type::kKeyPress) {
             Expect(4);
             e.ch = static_cast<unsigned char>(Number(words_[3], 255));
         }
-        if (e.type == Type::CloseRequest || e.type == Type::Activate || e.type == Type::Deactivate ||
-            e.type == Type::Resize || e.type == Type::Quit || e.type == Type::Terminate)
+        if (e.type == Type::kCloseRequest || e.type == Type::kActivate || e.type == Type::kDeactivate ||
+            e.type == Type::kResize || e.type == Type::kQuit || e.type == Type::kTerminate)
             Expect(3);
     }
 
@@ -383,7 +383,7 @@ bool RecordedStep::operator==(const RecordedStep& o) const {
 uint32_t Recording::Frames() const {
     uint32_t n = 0;
     for (const auto& s : steps)
-        if (s.kind == RecordedStep::Kind::Frame) ++n;
+        if (s.kind == RecordedStep::Kind::kFrame) ++n;
     return n;
 }
 

@@ -38,12 +38,12 @@ namespace grostan {
 inline constexpr int kRecordingVersion = 1;
 
 struct RecordedStep {
-    enum class Kind : uint8_t { Frame, Timer, Input, Pointer, Window };
-    Kind kind = Kind::Frame;
+    enum class Kind : uint8_t { kFrame, kTimer, kInput, kPointer, kWindow };
+    Kind kind = Kind::kFrame;
     uint32_t frame = 0;  // frame ticks before this step
     uint64_t at = 0;     // the clock when it happened
     HostEvent event;     // Input; Pointer keeps its position in x, y
-    TWindowState windowState = TWindowState::wsNormal;  // Window
+    TWindowState windowState = TWindowState::kNormal;  // Window
     bool pointerKnown = true;                           // Pointer
     uint64_t query = 0;                                 // Pointer, Window: which query, counted from 0
 

@@ -15,7 +15,7 @@ RecordedStep& RecordingHost::Add(RecordedStep::Kind kind) const {
 }
 
 void RecordingHost::OnInput(const HostEvent& event) {
-    RecordedStep& s = Add(RecordedStep::Kind::Input);
+    RecordedStep& s = Add(RecordedStep::Kind::kInput);
     s.event = event;
     if (event.IsPointer()) {
         pointerKnown_ = true;
@@ -25,7 +25,7 @@ void RecordingHost::OnInput(const HostEvent& event) {
 }
 
 void RecordingHost::OnFrame() {
-    Add(RecordedStep::Kind::Frame);
+    Add(RecordedStep::Kind::kFrame);
     ++frames_;
 }
 
@@ -44,7 +44,7 @@ bool RecordingHost::PointerPosition(int& x, int& y) const {
     int px = 0, py = 0;
     const bool known = inner_.PointerPosition(px, py);
     if (known != pointerKnown_ || (known && (px != pointerX_ || py != pointerY_))) {
-        RecordedStep& s = Add(RecordedStep::Kind::Pointer);
+        RecordedStep& s = Add(RecordedStep::Kind::kPointer);
         s.pointerKnown = known;
         s.query = pointerQueries_;
         s.event.x = known ? px : 0;
@@ -62,7 +62,7 @@ bool RecordingHost::PointerPosition(int& x, int& y) const {
 TWindowState RecordingHost::WindowState() const {
     const TWindowState state = inner_.WindowState();
     if (state != windowState_) {
-        RecordedStep& s = Add(RecordedStep::Kind::Window);
+        RecordedStep& s = Add(RecordedStep::Kind::kWindow);
         s.query = windowQueries_;
         s.windowState = state;
         windowState_ = state;

@@ -23,7 +23,7 @@ public:
 
     // StepObserver
     void OnInput(const HostEvent& event) override;
-    void OnTimer() override { Add(RecordedStep::Kind::Timer); }
+    void OnTimer() override { Add(RecordedStep::Kind::kTimer); }
     void OnFrame() override;
 
     // Host: time and events
@@ -46,7 +46,7 @@ private:
     mutable int pointerX_ = 0, pointerY_ = 0;
     mutable uint64_t pointerQueries_ = 0;
     // Likewise for the window's state: what the game set last, or the last answer written down.
-    mutable TWindowState windowState_ = TWindowState::wsNormal;
+    mutable TWindowState windowState_ = TWindowState::kNormal;
     mutable uint64_t windowQueries_ = 0;
 };
 

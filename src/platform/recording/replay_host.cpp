@@ -9,11 +9,11 @@ namespace {
 std::string Describe(const RecordedStep* s) {
     if (!s) return "its end";
     switch (s->kind) {
-        case RecordedStep::Kind::Frame: return "a frame tick at " + std::to_string(s->at) + " ms";
-        case RecordedStep::Kind::Timer: return "a window timer at " + std::to_string(s->at) + " ms";
-        case RecordedStep::Kind::Pointer: return "an answer to a pointer query";
-        case RecordedStep::Kind::Window: return "an answer to a window state query";
-        case RecordedStep::Kind::Input: return "an input event at " + std::to_string(s->at) + " ms";
+        case RecordedStep::Kind::kFrame: return "a frame tick at " + std::to_string(s->at) + " ms";
+        case RecordedStep::Kind::kTimer: return "a window timer at " + std::to_string(s->at) + " ms";
+        case RecordedStep::Kind::kPointer: return "an answer to a pointer query";
+        case RecordedStep::Kind::kWindow: return "an answer to a window state query";
+        case RecordedStep::Kind::kInput: return "an input event at " + std::to_string(s->at) + " ms";
     }
     return "a step";
 }
@@ -44,15 +44,15 @@ void ReplayHost::Expect(RecordedStep::Kind kind, const char* what) {
 }
 
 void ReplayHost::OnFrame() {
-    Expect(RecordedStep::Kind::Frame, "a frame tick");
+    Expect(RecordedStep::Kind::kFrame, "a frame tick");
     ++frames_;
 }
 
 void ReplayHost::DrainViewerInput() {
     HostEvent e;
     while (inner_.PollEvent(e))
-        if (e.type == HostEvent::Type::CloseRequest || e.type == HostEvent::Type::Quit ||
-            e.type == HostEvent::Type::Terminate)
+        if (e.type == HostEvent::Type::kCloseRequest || e.type == HostEvent::Type::kQuit ||
+            e.type == HostEvent::Type::kTerminate)
             stoppedByViewer_ = true;
 }
 
@@ -69,7 +69,7 @@ bool ReplayHost::PollEvent(HostEvent& event) {
     if (Failed() || stoppedByViewer_ || !s) return false;
     // Each step starts with the clock the recorded step started with.
     now_ = std::max(now_, s->at);
-    if (s->kind != RecordedStep::Kind::Input) return false;
+    if (s->kind != RecordedStep::Kind::kInput) return false;
     event = s->event;
     if (event.IsPointer()) {
         pointerKnown_ = true;
@@ -103,7 +103,7 @@ void ReplayHost::Delay(uint32_t ms) {
 
 bool ReplayHost::PointerPosition(int& x, int& y) const {
     const RecordedStep* s = Next();
-    if (s && s->kind == RecordedStep::Kind::Pointer && s->query == pointerQueries_) {
+    if (s && s->kind == RecordedStep::Kind::kPointer && s->query == pointerQueries_) {
         pointerKnown_ = s->pointerKnown;
         pointerX_ = s->event.x;
         pointerY_ = s->event.y;
@@ -117,7 +117,7 @@ bool ReplayHost::PointerPosition(int& x, int& y) const {
 
 TWindowState ReplayHost::WindowState() const {
     const RecordedStep* s = Next();
-    if (s && s->kind == RecordedStep::Kind::Window && s->query == windowQueries_) {
+    if (s && s->kind == RecordedStep::Kind::kWindow && s->query == windowQueries_) {
         windowState_ = s->windowState;
         ++next_;
     }

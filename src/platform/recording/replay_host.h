@@ -27,7 +27,7 @@ public:
 
     // StepObserver
     void OnInput(const HostEvent&) override {}
-    void OnTimer() override { Expect(RecordedStep::Kind::Timer, "a window timer"); }
+    void OnTimer() override { Expect(RecordedStep::Kind::kTimer, "a window timer"); }
     void OnFrame() override;
 
     // Host: time and events
@@ -54,7 +54,7 @@ private:
     mutable size_t next_ = 0;  // a pointer query takes its recorded answer
     uint64_t now_;
     uint32_t frames_ = 0;
-    mutable TWindowState windowState_ = TWindowState::wsNormal;
+    mutable TWindowState windowState_ = TWindowState::kNormal;
     mutable uint64_t windowQueries_ = 0;
     mutable bool pointerKnown_ = true;
     mutable int pointerX_ = 0, pointerY_ = 0;

@@ -27,7 +27,7 @@ void StopAudioAtExit() {
 
 class SdlAudio final : public AudioOutput {
 public:
-    SdlAudio(SDL_AudioDeviceID device, int bufferFrames) : device_(device), bufferFrames_(bufferFrames) {}
+    explicit SdlAudio(SDL_AudioDeviceID device) : device_(device) {}
     ~SdlAudio() override {
         openDevice = 0;
         SDL_CloseAudioDevice(device_);  // returns once the callback has finished
@@ -36,12 +36,8 @@ public:
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
-    int BufferFrames() const override { return bufferFrames_; }
-    int SampleRate() const override { return Mixer::kSampleRate; }
-
 private:
     SDL_AudioDeviceID device_;
-    int bufferFrames_;
 };
 
 void SDLCALL FillBuffer(void* userdata, Uint8* stream, int len) {
@@ -69,7 +65,7 @@ std::unique_ptr<AudioOutput> OpenSdlAudio(Mixer& mixer) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    auto output = std::make_unique<SdlAudio>(device, have.samples);
+    auto output = std::make_unique<SdlAudio>(device);
     static const bool hooked = std::atexit(StopAudioAtExit) == 0;
     (void)hooked;
     openDevice = device;

@@ -101,7 +101,7 @@ public:
         if ((ShutdownSignalled() || DisplayLost()) && !terminateSent_) {
             terminateSent_ = true;
             out = HostEvent{};
-            out.type = HostEvent::Type::Terminate;
+            out.type = HostEvent::Type::kTerminate;
             return true;
         }
         KeepPointer();
@@ -131,17 +131,17 @@ public:
 
     TWindowState WindowState() const override {
         const uint32_t f = SDL_GetWindowFlags(window_);
-        if (f & SDL_WINDOW_MINIMIZED) return TWindowState::wsMinimized;
-        if (f & SDL_WINDOW_MAXIMIZED) return TWindowState::wsMaximized;
-        return TWindowState::wsNormal;
+        if (f & SDL_WINDOW_MINIMIZED) return TWindowState::kMinimized;
+        if (f & SDL_WINDOW_MAXIMIZED) return TWindowState::kMaximized;
+        return TWindowState::kNormal;
     }
 
     void SetWindowState(TWindowState state) override {
-        if (state == TWindowState::wsMinimized)
+        if (state == TWindowState::kMinimized)
             SDL_MinimizeWindow(window_);
-        else if (state == TWindowState::wsMaximized)
+        else if (state == TWindowState::kMaximized)
             SDL_MaximizeWindow(window_);
-        else if (WindowState() != TWindowState::wsNormal)
+        else if (WindowState() != TWindowState::kNormal)
             SDL_RestoreWindow(window_);
     }
 
@@ -156,7 +156,7 @@ public:
     // size the window has when it is neither maximized nor full screen.
     WindowPlacement Placement() const override {
         WindowPlacement p = normal_;
-        if (WindowState() == TWindowState::wsNormal && !fullScreen_) p = LivePlacement();
+        if (WindowState() == TWindowState::kNormal && !fullScreen_) p = LivePlacement();
         p.state = WindowState();
         return p;
     }
@@ -323,7 +323,7 @@ private:
     // frame border off. Until the window has settled, it is put back.
     void KeepPlacement() {
         if (settling_.placeUntil == 0) return;
-        if (SDL_GetTicks64() > settling_.placeUntil || fullScreen_ || WindowState() != TWindowState::wsNormal) {
+        if (SDL_GetTicks64() > settling_.placeUntil || fullScreen_ || WindowState() != TWindowState::kNormal) {
             settling_.placeUntil = 0;
             return;
         }
@@ -362,10 +362,10 @@ private:
         out = HostEvent{};
         switch (e.type) {
             case SDL_QUIT:
-                out.type = HostEvent::Type::Quit;
+                out.type = HostEvent::Type::kQuit;
                 return true;
             case SDL_MOUSEMOTION:
-                out.type = HostEvent::Type::MouseMove;
+                out.type = HostEvent::Type::kMouseMove;
                 out.x = e.motion.x;
                 out.y = e.motion.y;
                 out.shift = Shift(SDL_GetModState(), e.motion.state);
@@ -378,17 +378,17 @@ private:
                 const bool down = e.type == SDL_MOUSEBUTTONDOWN;
                 // Keep the pointer while a button drags it outside the window.
                 SDL_CaptureMouse(down ? SDL_TRUE : SDL_FALSE);
-                out.type = down ? HostEvent::Type::MouseDown : HostEvent::Type::MouseUp;
-                out.button = e.button.button == SDL_BUTTON_LEFT    ? TMouseButton::mbLeft
-                             : e.button.button == SDL_BUTTON_RIGHT ? TMouseButton::mbRight
-                                                                   : TMouseButton::mbMiddle;
+                out.type = down ? HostEvent::Type::kMouseDown : HostEvent::Type::kMouseUp;
+                out.button = e.button.button == SDL_BUTTON_LEFT    ? TMouseButton::kLeft
+                             : e.button.button == SDL_BUTTON_RIGHT ? TMouseButton::kRight
+                                                                   : TMouseButton::kMiddle;
                 out.x = e.button.x;
                 out.y = e.button.y;
                 out.shift = Shift(SDL_GetModState(), SDL_GetMouseState(nullptr, nullptr));
                 return true;
             }
             case SDL_KEYDOWN:
-                out.type = HostEvent::Type::KeyDown;
+                out.type = HostEvent::Type::kKeyDown;
                 // SDL scancodes are HID usages.
                 out.key = VirtualKeyFromUsage(static_cast<uint32_t>(e.key.keysym.scancode),
                                               (e.key.keysym.mod & KMOD_NUM) != 0);
@@ -405,11 +405,11 @@ private:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
                     case SDL_WINDOWEVENT_RESTORED:
-                        out.type = HostEvent::Type::Activate;
+                        out.type = HostEvent::Type::kActivate;
                         return true;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                     case SDL_WINDOWEVENT_MINIMIZED:
-                        out.type = HostEvent::Type::Deactivate;
+                        out.type = HostEvent::Type::kDeactivate;
                         return true;
                     case SDL_WINDOWEVENT_MOVED:
                         KeepPlacement();
@@ -419,10 +419,10 @@ private:
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                         KeepPlacement();
                         NoteNormalPlacement();
-                        out.type = HostEvent::Type::Resize;
+                        out.type = HostEvent::Type::kResize;
                         return true;
                     case SDL_WINDOWEVENT_CLOSE:
-                        out.type = HostEvent::Type::CloseRequest;
+                        out.type = HostEvent::Type::kCloseRequest;
                         return true;
                     default:
                         return false;

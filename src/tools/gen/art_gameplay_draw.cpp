@@ -106,28 +106,6 @@ void Star(cairo_t* cr, double cx, double cy, double rOuter, double rInner, int p
     cairo_close_path(cr);
 }
 
-void MuzzleFlash(cairo_t* cr, double cx, double cy, double size, double angle) {
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy);
-    cairo_rotate(cr, angle);
-    // Stretched along the shot: the flame leaves the barrel forwards.
-    cairo_scale(cr, 1.35, 0.85);
-    cairo_translate(cr, size * 0.28, 0);
-    Star(cr, 0, 0, size, size * 0.45, 7, 0.0);
-    SetColor(cr, Hex(0xff7a1a));
-    cairo_fill_preserve(cr);
-    SetColor(cr, Hex(0x8a2a06));
-    cairo_set_line_width(cr, std::max(1.0, size * 0.08));
-    cairo_stroke(cr);
-    Star(cr, 0, 0, size * 0.62, size * 0.3, 7, 0.25);
-    SetColor(cr, Hex(0xffd23a));
-    cairo_fill(cr);
-    Ellipse(cr, 0, 0, size * 0.26, size * 0.26);
-    SetColor(cr, Hex(0xfffbe0));
-    cairo_fill(cr);
-    cairo_restore(cr);
-}
-
 void LinearFill(cairo_t* cr, double x0, double y0, Rgb c0, double x1, double y1, Rgb c1) {
     cairo_pattern_t* p = cairo_pattern_create_linear(x0, y0, x1, y1);
     cairo_pattern_add_color_stop_rgb(p, 0, c0.r, c0.g, c0.b);

@@ -48,8 +48,6 @@ void RoundRect(cairo_t* cr, double x, double y, double w, double h, double r);
 void Capsule(cairo_t* cr, Pt a, Pt b, double width, Rgb fill, double ink);
 // A spiky burst (muzzle flash, spark): n points between the two radii.
 void Star(cairo_t* cr, double cx, double cy, double rOuter, double rInner, int points, double turn);
-// A muzzle flash of two star layers, oriented by angle (radians, 0 = right).
-void MuzzleFlash(cairo_t* cr, double cx, double cy, double size, double angle);
 void LinearFill(cairo_t* cr, double x0, double y0, Rgb c0, double x1, double y1, Rgb c1);
 
 // Deterministic noise: the same seed gives the same picture on every run.

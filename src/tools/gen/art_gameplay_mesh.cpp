@@ -57,12 +57,6 @@ void AddDecal(Part& part, Vec3 normal, Decal decal) {
     if (best) best->decals.push_back(std::move(decal));
 }
 
-Decal SideDecal(const std::vector<Pt>& xy, double z, Rgb color, double ink) {
-    Decal d{{}, color, true, ink};
-    for (const Pt& p : xy) d.pts.push_back({p.x, p.y, z});
-    return d;
-}
-
 Part& Model::Prism(const std::vector<Pt>& profile, Vec3 origin, Vec3 u, Vec3 v, double n0, double n1, Rgb color) {
     const Vec3 n = Normalize(Cross(u, v));
     auto at = [&](const Pt& p, double d) { return origin + u * p.x + v * p.y + n * d; };

@@ -57,8 +57,6 @@ struct Part {
 
 // Paints a decal on the face of `part` whose normal is closest to `normal`.
 void AddDecal(Part& part, Vec3 normal, Decal decal);
-// A flat polygon decal from side-plane points (x, y) at depth z.
-Decal SideDecal(const std::vector<Pt>& xy, double z, Rgb color, double ink = 0.8);
 
 // Model space: x forward, y up, z towards the viewer when the machine drives right.
 class Model {

@@ -44,8 +44,8 @@ void Question(std::vector<GraphicItem>& items, const layout::Placement& at, int 
     const TextStyle q = Fit(cr, question, QuestionStyle(), panel.w - 60);
     DrawTextMid(cr, question, panel.Cx(), panel.y + 68, q);
     DrawTextMid(cr, note, panel.Cx(), panel.y + 112, NoteStyle());
-    DrawButton(cr, yes, PlateLook::Normal);
-    DrawButton(cr, no, PlateLook::Normal);
+    DrawButton(cr, yes, PlateLook::kNormal);
+    DrawButton(cr, no, PlateLook::kNormal);
     items.push_back(KeyedItem(std::string(at.picture), c.canvas));
     items.push_back(LitButtonItem(yes));
     items.push_back(LitButtonItem(no));
@@ -108,11 +108,11 @@ void NamePanel(std::vector<GraphicItem>& items) {
     TextStyle send = NoteStyle();
     send.bold = true;
     send.fill = send.fillBottom = color::kSand;
-    DrawTextMid(cr, "ОТПРАВИТЬ РЕЗУЛЬТАТ", 216, box.Cy(), send, Align::Left);
+    DrawTextMid(cr, "ОТПРАВИТЬ РЕЗУЛЬТАТ", 216, box.Cy(), send, Align::kLeft);
 
     TextStyle hint = NoteStyle();
     hint.size = 15;
-    DrawTextMid(cr, "Enter — готово", panel.Right() - 30, 438, hint, Align::Right);
+    DrawTextMid(cr, "Enter — готово", panel.Right() - 30, 438, hint, Align::kRight);
     items.push_back(KeyedItem("Enter_Name", c.canvas));
 }
 
@@ -139,7 +139,7 @@ GraphicItem PauseSign() {
     Canvas c(380, 140);
     cairo_t* cr = c.cr();
     const Box b{0, 0, 380, 140};
-    DrawPlate(cr, b, PlateLook::Normal, 16);
+    DrawPlate(cr, b, PlateLook::kNormal, 16);
     DrawHazardStripes(cr, {16, 8, 348, 10}, 10);
     DrawHazardStripes(cr, {16, 122, 348, 10}, 10);
     TextStyle t = QuestionStyle();

@@ -69,12 +69,12 @@ GraphicItem Backdrop() {
 
 const ButtonSpec& HelpUp() {
     static const ButtonSpec b{Intersect(layout::kHelpUpHover, layout::kHelpUpClick), layout::kHlHelpUp, "", 0,
-                              ButtonGlyph::ArrowLeft};
+                              ButtonGlyph::kArrowLeft};
     return b;
 }
 const ButtonSpec& HelpDown() {
     static const ButtonSpec b{Intersect(layout::kHelpDownHover, layout::kHelpDownClick), layout::kHlHelpDown, "", 0,
-                              ButtonGlyph::ArrowRight};
+                              ButtonGlyph::kArrowRight};
     return b;
 }
 
@@ -82,7 +82,7 @@ void HelpScreen(std::vector<GraphicItem>& items) {
     Panel p("ПОМОЩЬ", 61);
     const Box field{75, 108, 652, 338};
     DrawInset(p.cr(), field);
-    for (const ButtonSpec* b : {&HelpUp(), &kBackHelp, &HelpDown()}) DrawButton(p.cr(), *b, PlateLook::Normal);
+    for (const ButtonSpec* b : {&HelpUp(), &kBackHelp, &HelpDown()}) DrawButton(p.cr(), *b, PlateLook::kNormal);
     items.push_back(OpaqueItem(std::string(layout::kFonHelp.picture), p.c.canvas));
     for (const ButtonSpec* b : {&HelpUp(), &kBackHelp, &HelpDown()}) items.push_back(LitButtonItem(*b));
 }
@@ -126,7 +126,7 @@ GraphicItem HelpText(int index, const HelpPage& page) {
     DrawText(cr, page.title, 4, 32, title);
     TextStyle number = BodyStyle();
     number.fill = number.fillBottom = color::kKhaki;
-    DrawText(cr, std::to_string(index + 1) + " / 4", kW - 6, 30, number, Align::Right);
+    DrawText(cr, std::to_string(index + 1) + " / 4", kW - 6, 30, number, Align::kRight);
     SetColor(cr, color::kAmber, 0.9);
     cairo_rectangle(cr, 4, 42, kW - 8, 2);
     cairo_fill(cr);
@@ -159,7 +159,7 @@ void Caption(cairo_t* cr, const std::string& text, double cx, double y, double s
     s.size = size;
     s.fill = s.fillBottom = fill;
     s.outlineWidth = 1.5;
-    DrawText(cr, text, cx, y, s, Align::Center);
+    DrawText(cr, text, cx, y, s, Align::kCenter);
 }
 
 GraphicItem HelpGoal() {
@@ -491,7 +491,7 @@ void OptionsScreen(std::vector<GraphicItem>& items) {
     const TextStyle label = LabelStyle(26);
     for (const auto& row : rows) {
         const double cy = (row.first.Y1 + row.first.Y2 + 1) / 2.0;
-        DrawTextMid(cr, row.label, 84, cy, label, Align::Left);
+        DrawTextMid(cr, row.label, 84, cy, label, Align::kLeft);
         const double from = 84 + TextWidth(cr, row.label, label) + 12;
         cairo_set_line_width(cr, 2);
         const double dots[] = {2, 5};
@@ -505,12 +505,12 @@ void OptionsScreen(std::vector<GraphicItem>& items) {
 
     std::vector<ButtonSpec> specs;
     for (const Choice& ch : choices) specs.push_back({ch.area, ch.marker, ch.label, 22});
-    for (const ButtonSpec& b : specs) DrawButton(cr, b, PlateLook::Off);
+    for (const ButtonSpec& b : specs) DrawButton(cr, b, PlateLook::kOff);
 
     // The text field: a sunken box, a pencil mark before the text written at X 390.
     const Box field = FromHot(layout::kOptionsTextField);
     DrawInset(cr, field);
-    DrawTextMid(cr, "ГОРОД", 84, field.Cy() - 6, label, Align::Left);
+    DrawTextMid(cr, "ГОРОД", 84, field.Cy() - 6, label, Align::kLeft);
     TextStyle hint = BodyStyle();
     hint.size = 13;
     hint.fill = hint.fillBottom = color::kKhaki;
@@ -532,7 +532,7 @@ void OptionsScreen(std::vector<GraphicItem>& items) {
     Outline(cr);
     cairo_restore(cr);
 
-    DrawButton(cr, kBackOptions, PlateLook::Normal);
+    DrawButton(cr, kBackOptions, PlateLook::kNormal);
     items.push_back(OpaqueItem(std::string(layout::kFonOptions.picture), p.c.canvas));
     for (const ButtonSpec& b : specs) items.push_back(LitButtonItem(b));
     items.push_back(LitButtonItem(kBackOptions));
@@ -551,7 +551,7 @@ void HighScoreScreen(std::vector<GraphicItem>& items) {
     head.size = 14;
     head.fill = head.fillBottom = color::kKhaki;
     head.outlineWidth = 1;
-    DrawText(cr, "МЕСТО", 150, 138, head, Align::Center);
+    DrawText(cr, "МЕСТО", 150, 138, head, Align::kCenter);
     DrawText(cr, "ИМЯ", 225, 138, head);
     DrawText(cr, "ОЧКИ", 545, 138, head);
     for (size_t i = 0; i < layout::kHighScoreRowY.size(); ++i) {
@@ -574,7 +574,7 @@ void HighScoreScreen(std::vector<GraphicItem>& items) {
 
     const ButtonSpec clear{layout::kHighScoreClear, layout::kHlHighScoreClear, "ОЧИСТИТЬ", 24};
     const ButtonSpec view{layout::kHighScoreView, layout::kHlHighScoreView, "ОНЛАЙН", 24};
-    for (const ButtonSpec* b : {&clear, &kBackHighScores, &view}) DrawButton(cr, *b, PlateLook::Normal);
+    for (const ButtonSpec* b : {&clear, &kBackHighScores, &view}) DrawButton(cr, *b, PlateLook::kNormal);
     items.push_back(OpaqueItem(std::string(layout::kFonHighScores.picture), p.c.canvas));
     for (const ButtonSpec* b : {&clear, &kBackHighScores, &view}) items.push_back(LitButtonItem(*b));
 }

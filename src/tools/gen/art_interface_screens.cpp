@@ -14,7 +14,7 @@ namespace {
 
 constexpr int kW = layout::kScreenWidth, kH = layout::kScreenHeight;
 
-enum class Mood { Sunset, Night, Blood };
+enum class Mood { kSunset, kNight, kBlood };
 
 struct Sky {
     Rgb top, middle, horizon, sun, far, near, ground;
@@ -22,13 +22,13 @@ struct Sky {
 
 Sky SkyOf(Mood m) {
     switch (m) {
-        case Mood::Sunset:
+        case Mood::kSunset:
             return {{0.07, 0.06, 0.13}, {0.45, 0.13, 0.10}, {0.98, 0.55, 0.17}, {1.0, 0.86, 0.52},
                     {0.30, 0.10, 0.11}, {0.15, 0.06, 0.07}, {0.05, 0.03, 0.04}};
-        case Mood::Night:
+        case Mood::kNight:
             return {{0.03, 0.04, 0.06}, {0.10, 0.13, 0.12}, {0.30, 0.33, 0.20}, {0.78, 0.80, 0.62},
                     {0.10, 0.12, 0.10}, {0.06, 0.07, 0.06}, {0.03, 0.03, 0.03}};
-        case Mood::Blood:
+        case Mood::kBlood:
             return {{0.05, 0.01, 0.02}, {0.30, 0.04, 0.04}, {0.70, 0.18, 0.06}, {1.0, 0.50, 0.25},
                     {0.20, 0.04, 0.05}, {0.10, 0.02, 0.03}, {0.03, 0.01, 0.01}};
     }
@@ -185,8 +185,8 @@ void DrawVignette(cairo_t* cr, double strength) {
 GraphicItem Splash() {
     Canvas c(kW, kH);
     cairo_t* cr = c.cr();
-    DrawBattlefield(cr, Mood::Sunset, 540, 420);
-    DrawEnemies(cr, Mood::Sunset);
+    DrawBattlefield(cr, Mood::kSunset, 540, 420);
+    DrawEnemies(cr, Mood::kSunset);
 
     // A helicopter crossing the sun, caught in a sight.
     cairo_push_group(cr);
@@ -203,7 +203,7 @@ GraphicItem Splash() {
     DrawVignette(cr, 0.6);
 
     const TextStyle title = TitleStyle(118);
-    DrawText(cr, "ГРОСТАН", kW / 2.0, 160, title, Align::Center);
+    DrawText(cr, "ГРОСТАН", kW / 2.0, 160, title, Align::kCenter);
     TextStyle tag;
     tag.size = 26;
     tag.condense = 0.9;
@@ -256,8 +256,8 @@ void Menu(std::vector<GraphicItem>& items) {
     Canvas c(kW, kH);
     cairo_t* cr = c.cr();
     // The board hides the middle: the sun and the enemy stand at the sides.
-    DrawBattlefield(cr, Mood::Sunset, 700, 440);
-    const Sky sky = SkyOf(Mood::Sunset);
+    DrawBattlefield(cr, Mood::kSunset, 700, 440);
+    const Sky sky = SkyOf(Mood::kSunset);
     SetColor(cr, sky.near);
     TankFill(cr, {95, 478, 1.0, false});
     SetColor(cr, {0.10, 0.04, 0.05});
@@ -290,12 +290,12 @@ void Menu(std::vector<GraphicItem>& items) {
         SetColor(cr, color::kInk, 0.45);
         RoundedRect(cr, {box.x + 4, box.y + 5, box.w, box.h}, 4);
         cairo_fill(cr);
-        DrawButton(cr, b, PlateLook::Normal);
+        DrawButton(cr, b, PlateLook::kNormal);
     }
 
     TextStyle logo = TitleStyle(30);
     logo.shadow = 2;
-    DrawText(cr, "ГРОСТАН", 88, 586, logo, Align::Center);
+    DrawText(cr, "ГРОСТАН", 88, 586, logo, Align::kCenter);
     items.push_back(OpaqueItem("menu", c));
     for (const ButtonSpec& b : buttons) items.push_back(LitButtonItem(b));
 }
@@ -303,8 +303,8 @@ void Menu(std::vector<GraphicItem>& items) {
 void ExitQuestion(std::vector<GraphicItem>& items) {
     Canvas c(kW, kH);
     cairo_t* cr = c.cr();
-    DrawBattlefield(cr, Mood::Night, 620, 410);
-    DrawEnemies(cr, Mood::Night);
+    DrawBattlefield(cr, Mood::kNight, 620, 410);
+    DrawEnemies(cr, Mood::kNight);
     DrawVignette(cr, 0.8);
 
     // Centred between the yes and no buttons rather than on the screen.
@@ -325,8 +325,8 @@ void ExitQuestion(std::vector<GraphicItem>& items) {
 
     const ButtonSpec yes{layout::kExitYes, layout::kHlExitGameYes, "ДА", 28};
     const ButtonSpec no = PairedNo(yes, layout::kExitNo, layout::kHlExitGameNo);
-    DrawButton(cr, yes, PlateLook::Normal);
-    DrawButton(cr, no, PlateLook::Normal);
+    DrawButton(cr, yes, PlateLook::kNormal);
+    DrawButton(cr, no, PlateLook::kNormal);
     items.push_back(OpaqueItem("SceneExit", c));
     items.push_back(LitButtonItem(yes));
     items.push_back(LitButtonItem(no));
@@ -335,8 +335,8 @@ void ExitQuestion(std::vector<GraphicItem>& items) {
 GraphicItem GameOver() {
     Canvas c(kW, kH);
     cairo_t* cr = c.cr();
-    DrawBattlefield(cr, Mood::Blood, 400, 470);
-    const Sky s = SkyOf(Mood::Blood);
+    DrawBattlefield(cr, Mood::kBlood, 400, 470);
+    const Sky s = SkyOf(Mood::kBlood);
     SetColor(cr, s.near);
     TankFill(cr, {130, 500, 1.7, false});
     SetColor(cr, s.ground);
@@ -349,7 +349,7 @@ GraphicItem GameOver() {
     TextStyle title = TitleStyle(76);
     title.fill = {1.0, 0.86, 0.70};
     title.fillBottom = {0.78, 0.22, 0.12};
-    DrawText(cr, "ИГРА ОКОНЧЕНА", kW / 2.0, 100, title, Align::Center);
+    DrawText(cr, "ИГРА ОКОНЧЕНА", kW / 2.0, 100, title, Align::kCenter);
     return OpaqueItem("bgGameOver", c);
 }
 
@@ -361,7 +361,7 @@ GraphicItem Logo(const char* name, const char* caption) {
     cairo_paint(cr);
     DrawReticle(cr, 210, 78, 70, 0.75, 0.70, 0.45, 0.35);
     const TextStyle title = TitleStyle(68);
-    DrawText(cr, "ГРОСТАН", 210, 104, title, Align::Center);
+    DrawText(cr, "ГРОСТАН", 210, 104, title, Align::kCenter);
     SetColor(cr, color::kAmber, 0.85);
     cairo_rectangle(cr, 90, 126, 240, 2);
     cairo_fill(cr);

@@ -66,9 +66,9 @@ void ApplyFont(cairo_t* cr, const TextStyle& s) {
 }
 
 double AlignedX(cairo_t* cr, const std::string& utf8, double x, const TextStyle& s, Align align) {
-    if (align == Align::Left) return x;
+    if (align == Align::kLeft) return x;
     const double w = TextWidth(cr, utf8, s);
-    return align == Align::Center ? x - w / 2 : x - w;
+    return align == Align::kCenter ? x - w / 2 : x - w;
 }
 
 }  // namespace
@@ -313,11 +313,11 @@ struct PlateColors {
 
 PlateColors ColorsOf(PlateLook look) {
     switch (look) {
-        case PlateLook::Lit:
+        case PlateLook::kLit:
             return {{0.66, 0.58, 0.22}, {0.38, 0.30, 0.08}, {0.20, 0.12, 0.02}};
-        case PlateLook::Off:
+        case PlateLook::kOff:
             return {{0.25, 0.27, 0.21}, {0.14, 0.15, 0.12}, color::kInk};
-        case PlateLook::Normal:
+        case PlateLook::kNormal:
             break;
     }
     return {{0.42, 0.45, 0.25}, {0.22, 0.25, 0.13}, color::kInk};
@@ -349,7 +349,7 @@ void DrawPlate(cairo_t* cr, const Box& b, PlateLook look, double cut) {
     cairo_line_to(cr, face.x, face.y + cut);
     cairo_line_to(cr, face.x + cut, face.y);
     cairo_line_to(cr, face.Right() - cut, face.y);
-    cairo_set_source_rgba(cr, 1, 1, 0.85, look == PlateLook::Lit ? 0.55 : 0.28);
+    cairo_set_source_rgba(cr, 1, 1, 0.85, look == PlateLook::kLit ? 0.55 : 0.28);
     cairo_stroke(cr);
     cairo_move_to(cr, face.Right(), face.y + cut);
     cairo_line_to(cr, face.Right(), face.Bottom() - cut);
@@ -358,7 +358,7 @@ void DrawPlate(cairo_t* cr, const Box& b, PlateLook look, double cut) {
     cairo_set_source_rgba(cr, 0, 0, 0, 0.35);
     cairo_stroke(cr);
 
-    if (look == PlateLook::Lit) {
+    if (look == PlateLook::kLit) {
         // Inner amber rim: the lit button glows from its edges.
         ChamferRect(cr, face.Inset(2), std::max(1.0, cut - 2));
         cairo_set_line_width(cr, 2);
@@ -465,7 +465,7 @@ void DrawInset(cairo_t* cr, const Box& b) {
 }
 
 void DrawTitlePlate(cairo_t* cr, const Box& b, const std::string& title, double size) {
-    DrawPlate(cr, b, PlateLook::Normal, 10);
+    DrawPlate(cr, b, PlateLook::kNormal, 10);
     TextStyle s;
     s.size = size;
     s.fill = color::kSand;
@@ -498,16 +498,16 @@ TextStyle ButtonText(PlateLook look, double size) {
     s.outlineWidth = 2;
     s.stencil = true;
     switch (look) {
-        case PlateLook::Normal:
+        case PlateLook::kNormal:
             s.fill = color::kSand, s.fillBottom = color::kKhaki;
             break;
-        case PlateLook::Lit:
+        case PlateLook::kLit:
             s.fill = {1.0, 0.98, 0.80}, s.fillBottom = color::kAmberLight;
             s.outline = {0.25, 0.12, 0.0};
             s.glow = 4;
             s.glowColor = color::kAmber;
             break;
-        case PlateLook::Off:
+        case PlateLook::kOff:
             s.fill = {0.55, 0.55, 0.45}, s.fillBottom = {0.45, 0.46, 0.37};
             s.stencil = false;
             break;
@@ -519,13 +519,13 @@ void GlyphPath(cairo_t* cr, ButtonGlyph glyph, const Box& f) {
     const double cx = f.Cx(), cy = f.Cy();
     const double half = std::min(f.w, f.h) * 0.30;
     switch (glyph) {
-        case ButtonGlyph::ArrowLeft:
+        case ButtonGlyph::kArrowLeft:
             cairo_move_to(cr, cx - half, cy);
             cairo_line_to(cr, cx + half * 0.7, cy - half * 1.2);
             cairo_line_to(cr, cx + half * 0.7, cy + half * 1.2);
             cairo_close_path(cr);
             break;
-        case ButtonGlyph::ArrowRight:
+        case ButtonGlyph::kArrowRight:
             cairo_move_to(cr, cx + half, cy);
             cairo_line_to(cr, cx - half * 0.7, cy - half * 1.2);
             cairo_line_to(cr, cx - half * 0.7, cy + half * 1.2);
@@ -542,7 +542,7 @@ void DrawButton(cairo_t* cr, const ButtonSpec& b, PlateLook look) {
     const Box box = ButtonBox(b);
     DrawPlate(cr, box, look, std::min(8.0, box.h / 5));
     const TextStyle s = ButtonText(look, b.fontSize);
-    if (b.glyph == ButtonGlyph::Text) {
+    if (b.glyph == ButtonGlyph::kText) {
         const double margin = box.h >= 34 && box.w >= 70 ? 14 : 8;
         const TextStyle fitted = Fit(cr, b.label, s, box.w - 2 * margin);
         DrawTextMid(cr, b.label, box.Cx(), box.Cy(), fitted);
@@ -612,7 +612,7 @@ ScreenCanvas::ScreenCanvas(int x, int y, int w, int h) : canvas(w, h) { cairo_tr
 
 GraphicItem LitButtonItem(const ButtonSpec& b) {
     ScreenCanvas c(b.lit.X, b.lit.Y, b.area.X2 + 1 - b.lit.X, b.area.Y2 + 1 - b.lit.Y);
-    DrawButton(c.cr(), b, PlateLook::Lit);
+    DrawButton(c.cr(), b, PlateLook::kLit);
     return KeyedItem(std::string(b.lit.picture), c.canvas);
 }
 

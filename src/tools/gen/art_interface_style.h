@@ -78,17 +78,17 @@ struct TextStyle {
     double glow = 0;       // soft halo width
     Rgb glowColor = color::kAmber;
 };
-enum class Align { Left, Center, Right };
+enum class Align { kLeft, kCenter, kRight };
 
 double TextWidth(cairo_t* cr, const std::string& utf8, const TextStyle& s);
 cairo_text_extents_t TextExtents(cairo_t* cr, const std::string& utf8, const TextStyle& s);
 double CapHeight(const TextStyle& s);
 // Draws with the baseline at y; x is the left, centre or right edge.
 void DrawText(cairo_t* cr, const std::string& utf8, double x, double baseline, const TextStyle& s,
-              Align align = Align::Left);
+              Align align = Align::kLeft);
 // Capitals vertically centred on cy.
 void DrawTextMid(cairo_t* cr, const std::string& utf8, double x, double cy, const TextStyle& s,
-                 Align align = Align::Center);
+                 Align align = Align::kCenter);
 // The style shrunk, if needed, so the text fits maxWidth.
 TextStyle Fit(cairo_t* cr, const std::string& utf8, TextStyle s, double maxWidth);
 
@@ -107,7 +107,7 @@ void DrawRivet(cairo_t* cr, double x, double y, double r);
 void DrawScratches(cairo_t* cr, const Box& b, uint32_t seed, int count);
 void DrawHazardStripes(cairo_t* cr, const Box& b, double stripe);
 
-enum class PlateLook { Normal, Lit, Off };
+enum class PlateLook { kNormal, kLit, kOff };
 void DrawPlate(cairo_t* cr, const Box& b, PlateLook look, double cut = 6);
 // A steel frame with rivets around a dark olive field.
 void DrawFramedPanel(cairo_t* cr, const Box& b, uint32_t seed);
@@ -117,13 +117,13 @@ void DrawInset(cairo_t* cr, const Box& b);
 void DrawTitlePlate(cairo_t* cr, const Box& b, const std::string& title, double size);
 
 // ---- Buttons: painted into a background, lit by a separate picture.
-enum class ButtonGlyph { Text, ArrowLeft, ArrowRight };
+enum class ButtonGlyph { kText, kArrowLeft, kArrowRight };
 struct ButtonSpec {
     layout::HotRect area;   // where the button may be painted (inside its hot rectangle)
     layout::Placement lit;  // lit picture: name and top-left corner on the screen
     std::string label;      // UTF-8
     double fontSize = 26;
-    ButtonGlyph glyph = ButtonGlyph::Text;
+    ButtonGlyph glyph = ButtonGlyph::kText;
 };
 // A no button as wide as its yes button, centred in its own (wider) area.
 ButtonSpec PairedNo(const ButtonSpec& yes, const layout::HotRect& no, const layout::Placement& lit);

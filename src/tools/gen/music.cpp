@@ -125,38 +125,38 @@ xm::Module Battle(const Orchestra& o) {
     const std::string snareBar = "....X.......X..o";
     const std::string snareFill = "....X.......XoXX";
 
-    enum class Kind { Intro, Verse, Chorus, Break };
+    enum class Kind { kIntro, kVerse, kChorus, kBreak };
     struct Part {
         Chords chords;
         std::string melody;
         Kind kind;
         bool crashAtStart;
     };
-    const Part intro{{"Dm", "Dm", "Bb", "A"}, "r:16 | r:16 | r:16 | r:8 A4:2 C#5:2 E5:2 G5:2", Kind::Intro, false};
+    const Part intro{{"Dm", "Dm", "Bb", "A"}, "r:16 | r:16 | r:16 | r:8 A4:2 C#5:2 E5:2 G5:2", Kind::kIntro, false};
     const Part verse1{{"Dm", "Bb", "Gm", "A"},
                       "D5:2 D5:2 F5:2 D5:2 A5:6 G5:2 | F5:4 D5:4 A#4:8 | G4:2 A#4:2 D5:2 G5:2 F5:4 D5:4 | E5:8 C#5:4 A4:4",
-                      Kind::Verse, true};
+                      Kind::kVerse, true};
     const Part verse2{{"Dm", "Bb", "C", "A"},
                       "D5:2 D5:2 F5:2 D5:2 A5:6 C6:2 | A#5:4 A5:4 F5:8 | G5:4 E5:4 C5:4 E5:4 | A5:8 G5:2 F5:2 E5:2 C#5:2",
-                      Kind::Verse, false};
+                      Kind::kVerse, false};
     const Part chorus1{{"Bb", "C", "Dm", "Dm"}, "F5:4 A#5:4 D6:8 | C6:4 A#5:2 A5:2 G5:8 | A5:4 F5:4 D5:4 F5:4 | A5:12 r:4",
-                       Kind::Chorus, true};
+                       Kind::kChorus, true};
     const Part chorus2{{"Bb", "C", "A", "A"}, "D6:4 C6:2 A#5:2 F5:8 | E5:4 G5:4 C6:8 | C#6:8 A5:4 E5:4 | C#5:4 E5:4 A5:4 G5:4",
-                       Kind::Chorus, false};
-    const Part breakdown{{"Dm", "Dm", "Bb", "A"}, "r:16", Kind::Break, true};
+                       Kind::kChorus, false};
+    const Part breakdown{{"Dm", "Dm", "Bb", "A"}, "r:16", Kind::kBreak, true};
 
     const auto build = [&](const Part& p) {
         Section s(m.channels, kBars);
         s.Melody(lead, p.melody);
         s.Arpeggio(arp, p.chords, arpeggio, arpCentre);
         switch (p.kind) {
-        case Kind::Intro:
+        case Kind::kIntro:
             s.Bass(bass, p.chords, drive, 2);
             s.Steps(kick, "X...X...X...X...");
             s.Steps(hat, "x.x.x.x.x.x.x.x.");
             s.Steps(snare, std::string(48, '.') + "....X...X.X.XxXX");
             break;
-        case Kind::Verse:
+        case Kind::kVerse:
             s.Bass(bass, p.chords, drive, 2);
             s.Chords(stabs, p.chords, "X-....x-..x-x-..", chordCentre);
             s.Steps(kick, kickBar);
@@ -164,14 +164,14 @@ xm::Module Battle(const Orchestra& o) {
             s.Steps(hat, "x.x.x.x.x.x.x.x.");
             s.Steps(openHat, "..............x.");
             break;
-        case Kind::Chorus:
+        case Kind::kChorus:
             s.Bass(bass, p.chords, drive, 2);
             s.Chords(stabs, p.chords, "X.......X.....-.", chordCentre);
             s.Steps(kick, "X.....X.X.X...X.");
             s.Steps(snare, WithFill(snareBar, "XoXoXoXoXXXXXXXX"));
             s.Steps(hat, "xoxoxoxoxoxoxoxo");
             break;
-        case Kind::Break:
+        case Kind::kBreak:
             s.Bass(bass, p.chords, "R...............", 2);
             s.Chords(pad, p.chords, "X...............", chordCentre);
             s.Steps(kick, "X...............");

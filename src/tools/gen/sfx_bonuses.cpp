@@ -60,7 +60,7 @@ Signal ExtraLife() {
     FadeIn(held, 0.003);
     Decay(held, 0.2, 0.003);
     MixInto(s, held, kStep * 6, 0.5);
-    Filter(s, Band::Low, 7000.0);
+    Filter(s, Band::kLow, 7000.0);
     Echo(s, 0.09, 0.3, 0.3);
     return Finish(std::move(s), 0.0015f);
 }
@@ -98,12 +98,12 @@ Signal SkullOmen() {
         Signal voice = Saw(1.9, Glide(hz, hz * 0.94, 1.9));
         MixInto(s, voice, 0.0, 0.3);
     }
-    Filter(s, Band::Low, Points({{0.0, 200.0}, {0.5, 900.0}, {1.9, 150.0}}), 2.0);
+    Filter(s, Band::kLow, Points({{0.0, 200.0}, {0.5, 900.0}, {1.9, 150.0}}), 2.0);
     Shape(s, Points({{0.0, 0.0}, {0.25, 1.0}, {1.0, 0.7}, {1.9, 0.0}}));
     const Signal gong = Partials(2.0, 65.0, {{1.0, 1.0, 0.8}, {1.52, 0.6, 0.6}, {2.43, 0.4, 0.4}, {3.3, 0.25, 0.3}});
     MixInto(s, gong, 0.0, 0.5);
     Signal breath = Noise(1.6, rng);
-    Filter(breath, Band::Pass, Glide(500.0, 250.0, 1.6), 3.0);
+    Filter(breath, Band::kPass, Glide(500.0, 250.0, 1.6), 3.0);
     Shape(breath, Points({{0.0, 0.0}, {0.4, 1.0}, {1.6, 0.0}}));
     MixInto(s, breath, 0.1, 0.3);
     Reverb(s, 2.0, 0.6, 0.3);
@@ -120,7 +120,7 @@ Signal ArtilleryWhistle() {
     Signal overtone = Sine(1.4, [&](double t) { return pitch(t) * 2.0; });
     MixInto(s, overtone, 0.0, 0.12);
     Signal air = Noise(1.4, rng);
-    Filter(air, Band::Pass, pitch, 4.0);
+    Filter(air, Band::kPass, pitch, 4.0);
     MixInto(s, air, 0.0, 0.35);
     Shape(s, loud);
     Reverb(s, 0.7, 0.5, 0.15);
@@ -132,14 +132,14 @@ Signal Reload() {
     Signal s;
     // Bolt pulled back: a scrape, then the catch.
     Signal scrape = Noise(0.09, rng);
-    Filter(scrape, Band::Pass, Glide(2000.0, 4200.0, 0.08), 2.0);
+    Filter(scrape, Band::kPass, Glide(2000.0, 4200.0, 0.08), 2.0);
     Shape(scrape, Points({{0.0, 0.0}, {0.02, 1.0}, {0.09, 0.0}}));
     MixInto(s, scrape, 0.0, 0.4);
     MixInto(s, Click(3000.0, 0.0015, rng), 0.09, 1.0);
     MixInto(s, Partials(0.15, 1800.0, {{1.0, 1.0, 0.03}, {1.73, 0.6, 0.02}, {2.41, 0.4, 0.015}}), 0.09, 0.3);
     // Released: it slides home and slams.
     Signal slide = Noise(0.07, rng);
-    Filter(slide, Band::Pass, Glide(4000.0, 2200.0, 0.06), 2.0);
+    Filter(slide, Band::kPass, Glide(4000.0, 2200.0, 0.06), 2.0);
     Shape(slide, Points({{0.0, 0.0}, {0.02, 1.0}, {0.07, 0.0}}));
     MixInto(s, slide, 0.28, 0.35);
     MixInto(s, Click(2200.0, 0.002, rng), 0.35, 1.0);
@@ -154,14 +154,14 @@ Signal Reload() {
 Signal BalloonPop() {
     Random rng(508);
     Signal s = Noise(0.12, rng);
-    Filter(s, Band::High, 700.0);
+    Filter(s, Band::kHigh, 700.0);
     Decay(s, 0.01, 0.0002);
     Signal body = Sine(0.08, Glide(160.0, 80.0, 0.03));
     Decay(body, 0.015, 0.0005);
     MixInto(s, body, 0.0, 0.4);
     // The torn rubber flaps once.
     Signal flap = Noise(0.05, rng);
-    Filter(flap, Band::Pass, 900.0, 3.0);
+    Filter(flap, Band::kPass, 900.0, 3.0);
     Decay(flap, 0.01, 0.002);
     MixInto(s, flap, 0.03, 0.25);
     Reverb(s, 0.25, 0.3, 0.08);
@@ -184,9 +184,9 @@ Signal JetFlyBy() {
     };
 
     Signal roar = Noise(kSeconds, rng);
-    Filter(roar, Band::Low, [&](double t) { return 1600.0 * doppler(t); }, 0.8);
+    Filter(roar, Band::kLow, [&](double t) { return 1600.0 * doppler(t); }, 0.8);
     Signal hiss = Noise(kSeconds, rng);
-    Filter(hiss, Band::Pass, [&](double t) { return 3200.0 * doppler(t); }, 1.2);
+    Filter(hiss, Band::kPass, [&](double t) { return 3200.0 * doppler(t); }, 1.2);
     Signal whine = Sine(kSeconds, [&](double t) { return 2900.0 * doppler(t); });
     Signal whine2 = Sine(kSeconds, [&](double t) { return 4350.0 * doppler(t); });
     Signal s = roar;

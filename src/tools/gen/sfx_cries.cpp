@@ -75,7 +75,7 @@ Cry CryOfKind(int kind) {
 
 Signal DeathCry(int kind) {
     Signal s = voice::SynthesizeCry(CryOfKind(kind));
-    Filter(s, Band::Low, 8000.0);
+    Filter(s, Band::kLow, 8000.0);
     Reverb(s, 0.6, 0.5, 0.12);  // out in the open, some distance away
     return Finish(std::move(s), 0.001f, QuietOf::kFullScale);
 }
@@ -84,7 +84,7 @@ Signal PlayerDeath() {
     Random rng(401);
     // The hit...
     Signal s = Noise(0.3, rng);
-    Filter(s, Band::Low, 700.0, 1.0);
+    Filter(s, Band::kLow, 700.0, 1.0);
     Decay(s, 0.06, 0.001);
     Gain(s, 2.0);
     Signal thump = Sine(0.4, Glide(120.0, 38.0, 0.15));
@@ -106,7 +106,7 @@ Signal PlayerDeath() {
 
     // ...and the world sinks away.
     Signal fall = Saw(1.4, Glide(220.0, 55.0, 1.2));
-    Filter(fall, Band::Low, Glide(1400.0, 200.0, 1.2), 1.2);
+    Filter(fall, Band::kLow, Glide(1400.0, 200.0, 1.2), 1.2);
     Shape(fall, Points({{0.0, 0.0}, {0.1, 0.6}, {0.9, 0.4}, {1.4, 0.0}}));
     MixInto(s, fall, 0.0, 0.5);
     Reverb(s, 1.0, 0.6, 0.18);

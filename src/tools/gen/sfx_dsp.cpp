@@ -178,8 +178,8 @@ public:
         const double v2 = ic2_ + a2_ * ic1_ + a3_ * v3;
         ic1_ = 2.0 * v1 - ic1_;
         ic2_ = 2.0 * v2 - ic2_;
-        if (band_ == Band::Pass) return static_cast<float>(v1 * k_);  // unity gain at the centre
-        if (band_ == Band::High) return static_cast<float>(v0 - k_ * v1 - v2);
+        if (band_ == Band::kPass) return static_cast<float>(v1 * k_);  // unity gain at the centre
+        if (band_ == Band::kHigh) return static_cast<float>(v0 - k_ * v1 - v2);
         return static_cast<float>(v2);
     }
 
@@ -264,7 +264,7 @@ void TrimSilence(Signal& s, float threshold) {
 }
 
 Signal Finish(Signal s, float quiet, QuietOf of) {
-    Filter(s, Band::High, 20.0, 0.6);
+    Filter(s, Band::kHigh, 20.0, 0.6);
     TrimSilence(s, of == QuietOf::kPeak ? quiet * PeakOf(s) : quiet);
     Normalize(s, 0.89);
     return s;

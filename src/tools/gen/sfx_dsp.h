@@ -65,7 +65,7 @@ void FadeIn(Signal& s, double seconds);
 void FadeOut(Signal& s, double seconds);
 
 // Zero-delay state-variable filter; the cutoff may move over time.
-enum class Band { Low, High, Pass };
+enum class Band { kLow, kHigh, kPass };
 void Filter(Signal& s, Band band, const Curve& cutoffHz, double q = 0.707);
 void Filter(Signal& s, Band band, double cutoffHz, double q = 0.707);
 // Peaking boost or cut (dB) around a frequency.

@@ -35,7 +35,7 @@ Signal Chug(Random& rng, double rateHz, double wobble, double sharpness, double 
         phase += rate / kRate;
         phase -= std::floor(phase);
     }
-    Filter(pulses, Band::Pass, hz, q);
+    Filter(pulses, Band::kPass, hz, q);
     return LastFrames(pulses, LoopFrames());
 }
 
@@ -64,7 +64,7 @@ Signal FinishLoop(Signal s, double drive) {
     Drive(s, drive);
     // Off-centre drift would thump when the engine starts and stops.
     Signal tiled = Tile(s, kSettle);
-    Filter(tiled, Band::High, 20.0, 0.6);
+    Filter(tiled, Band::kHigh, 20.0, 0.6);
     s = LastFrames(tiled, LoopFrames());
     Normalize(s, 0.85);
     return s;
@@ -80,11 +80,11 @@ Signal TankEngine() {
     Signal drone = LoopTone(25.0, 0.03, true);
     {
         Signal tiled = Tile(drone, kSettle);
-        Filter(tiled, Band::Low, 160.0, 0.9);
+        Filter(tiled, Band::kLow, 160.0, 0.9);
         drone = LastFrames(tiled, LoopFrames());
     }
     MixInto(s, drone, 0.0, 0.6);
-    Signal rumble = LoopNoise(rng, Band::Low, 90.0, 0.8);
+    Signal rumble = LoopNoise(rng, Band::kLow, 90.0, 0.8);
     MixInto(s, rumble, 0.0, 2.5);
 
     // Tracks: a heavy clank per link and a lighter tick between them.
@@ -116,12 +116,12 @@ Signal TruckEngine() {
     Signal growl = LoopTone(36.0, 0.02, true);
     {
         Signal tiled = Tile(growl, kSettle);
-        Filter(tiled, Band::Low, 300.0, 1.1);
+        Filter(tiled, Band::kLow, 300.0, 1.1);
         growl = LastFrames(tiled, LoopFrames());
     }
     MixInto(s, growl, 0.0, 0.5);
-    MixInto(s, LoopNoise(rng, Band::Low, 350.0, 0.7), 0.0, 1.2);
-    MixInto(s, LoopNoise(rng, Band::Pass, 1000.0, 0.5), 0.0, 0.12);
+    MixInto(s, LoopNoise(rng, Band::kLow, 350.0, 0.7), 0.0, 1.2);
+    MixInto(s, LoopNoise(rng, Band::kPass, 1000.0, 0.5), 0.0, 0.12);
     MixInto(s, LoopTone(650.0, 0.0, false), 0.0, 0.02);
 
     // Loose body panels rattle.
@@ -137,21 +137,21 @@ Signal RotorChop() {
     Signal s(LoopFrames(), 0.0f);
     for (int k = 0; k < kSlaps; ++k) {
         Signal slap = Noise(0.12, rng);
-        Filter(slap, Band::Low, 700.0, 1.0);
+        Filter(slap, Band::kLow, 700.0, 1.0);
         Decay(slap, 0.03, 0.003);
         Signal thump = Sine(0.12, Glide(85.0, 60.0, 0.05));
         Decay(thump, 0.04, 0.003);
         MixInto(slap, thump, 0.0, 0.5);
         MixWrapped(s, slap, kLoop * k / kSlaps, 1.6);
     }
-    Signal wash = LoopNoise(rng, Band::Low, 400.0, 0.7);
+    Signal wash = LoopNoise(rng, Band::kLow, 400.0, 0.7);
     PulseGain(wash, kSlapHz, 5.0, 0.5);
     MixInto(s, wash, 0.0, 0.9);
 
     // Turbine whine and the tail rotor's buzz.
     MixInto(s, LoopTone(1850.0, 0.0, false), 0.0, 0.025);
     MixInto(s, LoopTone(925.0, 0.0, false), 0.0, 0.02);
-    Signal tail = LoopNoise(rng, Band::Pass, 1100.0, 2.0);
+    Signal tail = LoopNoise(rng, Band::kPass, 1100.0, 2.0);
     PulseGain(tail, 52.5, 4.0, 0.2);
     MixInto(s, tail, 0.0, 0.3);
     return FinishLoop(std::move(s), 1.3);

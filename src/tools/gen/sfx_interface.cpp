@@ -10,7 +10,7 @@ Signal ButtonHover() {
     Signal s = Sine(0.05, Constant(3000.0));
     Decay(s, 0.006, 0.0005);
     Signal tick = Noise(0.01, rng);
-    Filter(tick, Band::High, 4000.0);
+    Filter(tick, Band::kHigh, 4000.0);
     Decay(tick, 0.001, 0.0001);
     MixInto(s, tick, 0.0, 0.3);
     return Finish(std::move(s), 0.001f);

@@ -34,7 +34,7 @@ void LimitPeaks(Signal& s) {
 }  // namespace
 
 void MasterEffect(Signal& s) {
-    Filter(s, Band::High, 20.0, 0.6);  // the announcer's drive and the cries' breath leave an offset
+    Filter(s, Band::kHigh, 20.0, 0.6);  // the announcer's drive and the cries' breath leave an offset
     const Signal level = s;
     const double peakDb = Db(std::max(PeakOf(level), 1e-9f));
     const double mostGainDb = assets::kEffectCeilingDbfs + kMostLimitingDb - peakDb;

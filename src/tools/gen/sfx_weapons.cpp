@@ -36,7 +36,7 @@ Signal MissRicochet() {
     Random rng(102);
     // The bullet kicks up dirt...
     Signal s = Noise(0.25, rng);
-    Filter(s, Band::Pass, Glide(1400.0, 500.0, 0.08), 0.8);
+    Filter(s, Band::kPass, Glide(1400.0, 500.0, 0.08), 0.8);
     Decay(s, 0.045, 0.001);
     Signal thud = Sine(0.15, Glide(180.0, 70.0, 0.05));
     Decay(thud, 0.03, 0.001);
@@ -47,7 +47,7 @@ Signal MissRicochet() {
     Signal whine = Sine(0.5, pitch);
     Shape(whine, Points({{0.0, 0.0}, {0.015, 1.0}, {0.12, 0.55}, {0.5, 0.0}}));
     Signal air = Noise(0.5, rng);
-    Filter(air, Band::Pass, pitch, 6.0);
+    Filter(air, Band::kPass, pitch, 6.0);
     Shape(air, Points({{0.0, 0.0}, {0.02, 1.0}, {0.5, 0.0}}));
     MixInto(whine, air, 0.0, 0.35);
     MixInto(s, whine, 0.025, 0.45);
@@ -69,7 +69,7 @@ Signal SmgBurst() {
     spec.tail = 0.2;
     spec.tailTau = 0.06;
     Signal s = Burst(spec, 5, 0.072, rng);
-    Filter(s, Band::Low, 7000.0);  // a little distance
+    Filter(s, Band::kLow, 7000.0);  // a little distance
     Reverb(s, 0.5, 0.5, 0.12);
     return Finish(std::move(s), 0.0015f);
 }
@@ -89,7 +89,7 @@ Signal HeavyMachineGun() {
     spec.tailTau = 0.15;
     spec.drive = 3.0;
     Signal s = Burst(spec, 6, 0.105, rng);
-    Filter(s, Band::Low, 6000.0);
+    Filter(s, Band::kLow, 6000.0);
     Reverb(s, 0.7, 0.5, 0.15);
     return Finish(std::move(s), 0.0015f);
 }
@@ -108,12 +108,12 @@ Signal RocketLaunch() {
 
     // The motor: hiss that opens as it ignites and darkens as it flies off.
     Signal motor = Noise(1.4, rng);
-    Filter(motor, Band::Pass, Points({{0.0, 700.0}, {0.25, 2600.0}, {1.4, 900.0}}), 0.9);
+    Filter(motor, Band::kPass, Points({{0.0, 700.0}, {0.25, 2600.0}, {1.4, 900.0}}), 0.9);
     Shape(motor, Points({{0.0, 0.0}, {0.06, 1.0}, {0.35, 0.8}, {1.4, 0.0}}));
     MixInto(s, motor, 0.02, 0.9);
 
     Signal roar = Noise(1.3, rng);
-    Filter(roar, Band::Low, 260.0);
+    Filter(roar, Band::kLow, 260.0);
     Shape(roar, Points({{0.0, 0.0}, {0.05, 1.0}, {1.3, 0.0}}));
     MixInto(s, roar, 0.02, 1.6);
 
@@ -152,7 +152,7 @@ Signal ShellImpact() {
     Random rng(114);
     // The shell arrives: a short tearing rush...
     Signal s = Noise(0.22, rng);
-    Filter(s, Band::Pass, Glide(3500.0, 900.0, 0.2), 1.2);
+    Filter(s, Band::kPass, Glide(3500.0, 900.0, 0.2), 1.2);
     Shape(s, Points({{0.0, 0.0}, {0.17, 1.0}, {0.22, 0.3}}));
     Gain(s, 0.35);
     // ...and lands close by, throwing dirt around.
@@ -165,7 +165,7 @@ Signal ShellImpact() {
     for (int i = 0; i < 25; ++i) {
         const double when = 0.45 + rng.Uniform() * 0.8;
         Signal clod = Noise(0.03, rng);
-        Filter(clod, Band::Pass, rng.Range(300.0, 900.0), 1.0);
+        Filter(clod, Band::kPass, rng.Range(300.0, 900.0), 1.0);
         Decay(clod, 0.008, 0.001);
         MixInto(s, clod, when, rng.Range(0.05, 0.2));
     }
@@ -176,14 +176,14 @@ Signal ShellImpact() {
 Signal FleshHit() {
     Random rng(201);
     Signal s = Noise(0.2, rng);
-    Filter(s, Band::Low, 900.0, 1.0);
+    Filter(s, Band::kLow, 900.0, 1.0);
     Decay(s, 0.035, 0.001);
     Gain(s, 1.8);
     Signal thud = Sine(0.2, Glide(140.0, 60.0, 0.07));
     Decay(thud, 0.06, 0.002);
     MixInto(s, thud, 0.0, 0.9);
     Signal squelch = Noise(0.15, rng);
-    Filter(squelch, Band::Pass, Glide(1800.0, 450.0, 0.08), 3.0);
+    Filter(squelch, Band::kPass, Glide(1800.0, 450.0, 0.08), 3.0);
     Decay(squelch, 0.04, 0.004);
     MixInto(s, squelch, 0.008, 0.6);
     Drive(s, 1.6);
@@ -203,7 +203,7 @@ Signal MetalHit() {
                              {8.1, 0.2, 0.05}});
     MixInto(s, clang, 0.0, 0.35);
     Signal spark = Noise(0.1, rng);
-    Filter(spark, Band::High, 5000.0);
+    Filter(spark, Band::kHigh, 5000.0);
     Decay(spark, 0.012, 0.0005);
     MixInto(s, spark, 0.0, 0.4);
     Reverb(s, 0.5, 0.3, 0.12);

@@ -97,8 +97,8 @@ sfx::Signal Announce(const sfx::Signal& speech) {
 
     // Played slower: a lower pitch and a larger throat, and the unhurried delivery of an announcer.
     sfx::Signal s = sfx::Stretch(words, 1.16);
-    sfx::Filter(s, sfx::Band::Low, 7500.0);  // the resampled speech has nothing real up there
-    sfx::Filter(s, sfx::Band::High, 60.0);
+    sfx::Filter(s, sfx::Band::kLow, 7500.0);  // the resampled speech has nothing real up there
+    sfx::Filter(s, sfx::Band::kHigh, 60.0);
     sfx::Peak(s, 140.0, 5.0, 0.8);    // chest
     sfx::Peak(s, 2800.0, 4.0, 1.0);   // loudspeaker presence
     sfx::Normalize(s, 0.9);

@@ -104,14 +104,14 @@ sfx::Signal SynthesizeCry(const Cry& cry) {
             const double hz = formant.f ? VowelAt(cry.vowels, t).*formant.f : formant.fixedHz;
             return hz * cry.tract;
         };
-        sfx::Filter(band, sfx::Band::Pass, centre, formant.q);
+        sfx::Filter(band, sfx::Band::kPass, centre, formant.q);
         sfx::MixInto(out, band, 0.0, formant.gain);
     }
     sfx::Signal air = source;
-    sfx::Filter(air, sfx::Band::High, 5000.0);
+    sfx::Filter(air, sfx::Band::kHigh, 5000.0);
     sfx::MixInto(out, air, 0.0, 0.05);
 
-    sfx::Filter(out, sfx::Band::High, 70.0);
+    sfx::Filter(out, sfx::Band::kHigh, 70.0);
     sfx::Normalize(out, 0.9);
     return out;
 }

@@ -25,8 +25,8 @@ std::vector<int16_t> Pcm(std::vector<float> wave, double peak = kInstrumentPeak)
 
 // A drum synthesized at our effect rate, stored at `rate` to keep the module small.
 xm::Sample OneShot(Signal s, double rate, bool sixteenBit = true) {
-    sfx::Filter(s, Band::Low, rate * 0.45, 0.6);
-    sfx::Filter(s, Band::Low, rate * 0.45, 0.6);
+    sfx::Filter(s, Band::kLow, rate * 0.45, 0.6);
+    sfx::Filter(s, Band::kLow, rate * 0.45, 0.6);
     xm::Sample sample;
     sample.data = Pcm(sfx::Stretch(s, rate / sfx::kRate));
     sample.sixteenBit = sixteenBit;
@@ -53,7 +53,7 @@ std::vector<double> SineTable(size_t size, double phase = 0.0) {
 xm::Sample Looped(std::vector<float> wave, size_t loopStart, size_t loopLength, int period) {
     xm::Sample sample;
     sample.data = Pcm(std::move(wave));
-    sample.loop = xm::Loop::Forward;
+    sample.loop = xm::Loop::kForward;
     sample.loopStart = static_cast<uint32_t>(loopStart);
     sample.loopLength = static_cast<uint32_t>(loopLength);
     xm::Tune(sample, 8363.0, 8363.0 / period);
@@ -146,7 +146,7 @@ xm::Instrument Kick() {
     Signal s = sfx::Sine(0.4, sfx::Glide(170.0, 47.0, 0.07));
     sfx::Decay(s, 0.15, 0.001);
     Signal click = sfx::Noise(0.01, rng);
-    sfx::Filter(click, Band::Low, 3000.0);
+    sfx::Filter(click, Band::kLow, 3000.0);
     sfx::Decay(click, 0.0015, 0.0002);
     sfx::MixInto(s, click, 0.0, 0.5);
     sfx::Drive(s, 1.6);
@@ -161,7 +161,7 @@ xm::Instrument Snare() {
     sfx::Decay(ring, 0.035, 0.001);
     sfx::MixInto(s, ring, 0.0, 0.4);
     Signal wires = sfx::Noise(0.3, rng);
-    sfx::Filter(wires, Band::High, 1500.0);
+    sfx::Filter(wires, Band::kHigh, 1500.0);
     sfx::Peak(wires, 5000.0, 4.0, 1.0);
     sfx::Decay(wires, 0.085, 0.001);
     sfx::MixInto(s, wires, 0.0, 0.9);
@@ -174,7 +174,7 @@ xm::Instrument ClosedHat() {
     Signal s = Metal(0.09, 1.7);
     Signal air = sfx::Noise(0.09, rng);
     sfx::MixInto(s, air, 0.0, 0.35);
-    sfx::Filter(s, Band::High, 7000.0, 0.9);
+    sfx::Filter(s, Band::kHigh, 7000.0, 0.9);
     sfx::Decay(s, 0.022, 0.0005);
     return Make("closed hat", OneShot(s, 22050.0), 36, 150);
 }
@@ -184,7 +184,7 @@ xm::Instrument OpenHat() {
     Signal s = Metal(0.45, 1.7);
     Signal air = sfx::Noise(0.45, rng);
     sfx::MixInto(s, air, 0.0, 0.35);
-    sfx::Filter(s, Band::High, 6500.0, 0.9);
+    sfx::Filter(s, Band::kHigh, 6500.0, 0.9);
     sfx::Decay(s, 0.14, 0.001);
     return Make("open hat", OneShot(s, 22050.0, false), 32, 150);
 }
@@ -194,7 +194,7 @@ xm::Instrument Crash() {
     Signal s = Metal(1.4, 2.3);
     Signal air = sfx::Noise(1.4, rng);
     sfx::MixInto(s, air, 0.0, 0.6);
-    sfx::Filter(s, Band::High, 3500.0, 0.7);
+    sfx::Filter(s, Band::kHigh, 3500.0, 0.7);
     sfx::Decay(s, 0.42, 0.002);
     return Make("crash", OneShot(s, 22050.0, false), 40, 100);
 }
@@ -205,7 +205,7 @@ xm::Instrument Timpani() {
     Signal s = sfx::Partials(1.2, kPitch, {{1.0, 1.0, 0.45}, {1.5, 0.45, 0.3}, {1.98, 0.25, 0.22}, {2.44, 0.12, 0.15}});
     sfx::Shape(s, sfx::Points({{0.0, 0.0}, {0.004, 1.0}}));
     Signal mallet = sfx::Noise(0.05, rng);
-    sfx::Filter(mallet, Band::Low, 600.0);
+    sfx::Filter(mallet, Band::kLow, 600.0);
     sfx::Decay(mallet, 0.012, 0.0005);
     sfx::MixInto(s, mallet, 0.0, 0.6);
     constexpr double kRate = 8000.0;

@@ -75,7 +75,7 @@ void Check(const Module& m) {
         const Sample& s = ins.sample;
         if (s.volume > 64) Fail(where + ": volume above 64");
         if (s.data.size() > 0x7FFFFFF) Fail(where + ": sample too long");
-        if (s.loop != Loop::None &&
+        if (s.loop != Loop::kNone &&
             (s.loopLength == 0 || s.loopStart > s.data.size() || s.loopLength > s.data.size() - s.loopStart))
             Fail(where + ": loop outside the sample");
         if (ins.fadeout > 0xFFF) Fail(where + ": fadeout above 0xFFF");
@@ -160,7 +160,7 @@ void PutInstrument(Bytes& out, const Instrument& ins) {
 
     const Sample& s = ins.sample;
     const uint32_t bytesPerFrame = s.sixteenBit ? 2 : 1;
-    const bool looped = s.loop != Loop::None;
+    const bool looped = s.loop != Loop::kNone;
     out.U32(static_cast<uint32_t>(s.data.size()) * bytesPerFrame);
     out.U32(looped ? s.loopStart * bytesPerFrame : 0);
     out.U32(looped ? s.loopLength * bytesPerFrame : 0);

@@ -51,12 +51,12 @@ struct Envelope {
     int loopEnd = -1;
 };
 
-enum class Loop : uint8_t { None = 0, Forward = 1, PingPong = 2 };
+enum class Loop : uint8_t { kNone = 0, kForward = 1, kPingPong = 2 };
 
 struct Sample {
     std::vector<int16_t> data;  // always given at 16-bit resolution
     bool sixteenBit = true;     // false stores only the high byte (half the size)
-    Loop loop = Loop::None;
+    Loop loop = Loop::kNone;
     uint32_t loopStart = 0;     // in sample frames
     uint32_t loopLength = 0;
     uint8_t volume = 64;        // 0..64
