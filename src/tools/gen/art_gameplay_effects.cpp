@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "art_gameplay.h"
-#include "assets/layout.h"
 
 namespace grostan::gen::art {
 
