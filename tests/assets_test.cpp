@@ -1,5 +1,6 @@
 // The built game folder holds every picture, sound and track the game asks
-// for, so no name can be missing at run time.
+// for, so no name can be missing at run time; and the pictures that must fit
+// each other on screen do.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <set>
 
 #include "assets/asset_names.h"
+#include "assets/layout.h"
 #include "platform/formats/data_file.h"
 #include "platform/formats/graphic_file.h"
 #include "platform/formats/wave_file.h"
@@ -76,6 +78,85 @@ TEST(BuiltAssets, TheThreeMusicTracksExist) {
         const std::vector<uint8_t> bytes = ReadWholeFile(file.string());
         EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + std::min<size_t>(bytes.size(), 17)), "Extended Module: ");
     }
+}
+
+// ---- Pictures that meet on screen, read from the built collection.
+
+const GraphicItem* FindPicture(const std::string& name) {
+    static const std::vector<GraphicItem> items = ReadGraphicFile(kGameDir + "/Data/Graphic.dxg");
+    const auto it = std::find_if(items.begin(), items.end(), [&](const GraphicItem& i) { return i.name == name; });
+    return it == items.end() ? nullptr : &*it;
+}
+
+bool Drawn(const GraphicItem& p, int x, int y) { return p.picture.at(x, y) != p.transparentColor; }
+
+// First and last row holding a drawn pixel.
+std::pair<int, int> InkRows(const GraphicItem& p) {
+    int top = -1, bottom = -1;
+    for (int y = 0; y < p.picture.height; ++y)
+        for (int x = 0; x < p.picture.width; ++x)
+            if (Drawn(p, x, y)) {
+                if (top < 0) top = y;
+                bottom = y;
+                break;
+            }
+    return {top, bottom};
+}
+
+TEST(BuiltPictures, TheLevelNumberStandsOnTheBannersLine) {
+    // The intro writes the number with the letter pictures right after the banner:
+    // both must share cap height and baseline, or the number reads as an index.
+    const GraphicItem* banner = FindPicture("Word_Level_begin");
+    ASSERT_NE(banner, nullptr);
+    const auto [bannerTop, bannerBottom] = InkRows(*banner);
+    for (char d = '0'; d <= '9'; ++d) {
+        SCOPED_TRACE(std::string("digit ") + d);
+        const GraphicItem* digit = FindPicture(assets::DoubledDigitPicture(d));
+        ASSERT_NE(digit, nullptr);
+        const auto [top, bottom] = InkRows(*digit);
+        // One row of play for the round digits' overshoot.
+        EXPECT_NEAR(layout::kLevelNumberY + top, layout::kLevelBannerY + bannerTop, 1);
+        EXPECT_NEAR(layout::kLevelNumberY + bottom, layout::kLevelBannerY + bannerBottom, 1);
+    }
+}
+
+TEST(BuiltPictures, PanelsShowWhatLiesBehindTheirCutCorners) {
+    for (const char* name : {"fon_help", "fon_options", "fon_high_scores", "Exit_Main", "ClearHighScore", "Enter_Name"}) {
+        SCOPED_TRACE(name);
+        const GraphicItem* panel = FindPicture(name);
+        ASSERT_NE(panel, nullptr);
+        const int w = panel->picture.width, h = panel->picture.height;
+        for (const auto& [x, y] : {std::pair{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}, {2, 2}, {w - 3, h - 3}})
+            EXPECT_FALSE(Drawn(*panel, x, y)) << "corner pixel " << x << "," << y;
+        EXPECT_TRUE(Drawn(*panel, w / 2, h / 2));
+    }
+}
+
+TEST(BuiltPictures, TheBottomButtonsOfTheMenuPanelsStandInOneRow) {
+    // Lit pictures cover their painted buttons exactly, so their ink shows where the buttons are.
+    std::vector<std::pair<int, int>> rows;
+    for (const layout::Placement& lit : {layout::kHlHighScoreClear, layout::kHlHighScoreBack, layout::kHlHighScoreView,
+                                         layout::kHlHelpBack, layout::kHlOptionsBack}) {
+        const GraphicItem* button = FindPicture(std::string(lit.picture));
+        ASSERT_NE(button, nullptr) << lit.picture;
+        const auto [top, bottom] = InkRows(*button);
+        rows.emplace_back(lit.Y + top, lit.Y + bottom);
+    }
+    for (const auto& row : rows) EXPECT_EQ(row, rows.front());
+}
+
+TEST(BuiltPictures, TheNameFieldLeavesRoomBeforeTheName) {
+    // The name is written from X 180; the field's light rim must stand well left of it.
+    const GraphicItem* panel = FindPicture("Enter_Name");
+    ASSERT_NE(panel, nullptr);
+    const int x0 = (layout::kScreenWidth - panel->picture.width) / 2;
+    const int y0 = (layout::kScreenHeight - panel->picture.height) / 2;
+    const int y = (layout::kNameField.Y1 + layout::kNameField.Y2) / 2 - y0;
+    int rim = -1;
+    for (int x = layout::kPlayerNameX - 1; x >= x0 && rim < 0; --x)
+        if ((panel->picture.at(x - x0, y) >> 11) >= 7) rim = x;  // red above a quarter: the rim, not the dark field
+    ASSERT_GE(rim, 0);
+    EXPECT_LE(rim, layout::kPlayerNameX - 8);
 }
 
 }  // namespace

@@ -157,6 +157,7 @@ inline constexpr int kLevelCenterX = 700, kLevelCaptionY = 12, kLevelDigitsY = 6
 inline constexpr int kLivesCenterX = 43, kLivesY = 538;
 inline constexpr int kHealthX = 90, kHealthY = 550;
 inline constexpr int kFireModeX = 735, kFireModeY = 543;
+inline constexpr int kLevelBannerY = 200;
 inline constexpr int kLevelNumberX = 480, kLevelNumberY = 210;
 
 // ---- Gun and muzzle flashes by aiming zone (zone i covers MouseX up to kZoneMaxX[i]).

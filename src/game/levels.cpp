@@ -16,7 +16,7 @@ TMestnost::TMestnost(TSprite* parent, const std::string& Name, int X_, int Y_, i
 Word_Level_begin::Word_Level_begin(TSprite* parent) : TBegin(parent) {
     SetPicture(*this, "Word_Level_begin");
     X = -Width;
-    Y = 200;
+    Y = layout::kLevelBannerY;
     SetZ(800);
 }
 

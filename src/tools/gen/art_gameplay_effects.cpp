@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "art_gameplay.h"
-#include "assets/layout.h"
 
 namespace grostan::gen::art {
 
@@ -356,13 +355,6 @@ void AddEffects(std::vector<GraphicItem>& items) {
     };
     for (const Bonus& b : bonuses)
         items.push_back(Strip(b.name, kBonusFrames, kBonusW, kBonusH, [&](cairo_t* cr, int i) { PaintBalloon(cr, i, b.balloon, b.icon); }));
-
-    // The level banner stops at the first X >= 290 on its 20-pixel steps from
-    // -width; 190 wide it rests at 290 and ends where the level number starts.
-    const int bannerW = layout::kLevelNumberX - 290, bannerH = 64;
-    items.push_back(Sprite("Word_Level_begin", bannerW, bannerH, [&](cairo_t* cr) {
-        PaintSignText(cr, "УРОВЕНЬ", 44, bannerW / 2.0, bannerH / 2.0, 0.74, Hex(0xffe36a), Hex(0xf07a1a));
-    }));
 
     // "В БОЙ!" bursts in: grows past its size, settles, a star flares behind.
     constexpr int kFightW = 320, kFightH = 110, kFightFrames = 10;

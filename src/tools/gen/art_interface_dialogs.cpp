@@ -96,10 +96,14 @@ void NamePanel(std::vector<GraphicItem>& items) {
     label.stencil = true;
     DrawTextMid(cr, "ВВЕДИТЕ ИМЯ", panel.Cx(), 306, label);
 
-    DrawInset(cr, FromHot(layout::kNameField));
-
     // Send-result check box, its mark is a picture of its own.
     const Box box{168, 386, 26, 26};
+    // The name is written from the field's left edge (X 180): the sunken box
+    // starts further left, in line with the check box, so the first letter
+    // stands clear of the edge.
+    const Box field = FromHot(layout::kNameField);
+    DrawInset(cr, {box.x, field.y, field.Right() - box.x, field.h});
+
     DrawInset(cr, box);
     cairo_rectangle(cr, box.x + 0.5, box.y + 0.5, box.w - 1, box.h - 1);
     SetColor(cr, color::kKhaki);

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "art_interface_parts.h"
 #include "art_interface_style.h"
@@ -13,10 +15,15 @@ namespace grostan::gen::iface {
 
 namespace {
 
-// One character on a picture just wide enough for its ink and outline.
-// Fixed-width sets (counters) centre the ink in `fixedWidth` instead.
-GraphicItem CharacterItem(const std::string& name, const std::string& utf8, const TextStyle& s, int height,
-                          double baseline, int fixedWidth = 0) {
+// Where one character sits on its picture: the picture's width and the pen's X.
+// Fixed-width sets (counters) centre the ink in `fixedWidth`, the others get a
+// picture just wide enough for the ink and its outline.
+struct CharacterBox {
+    int width;
+    double penX;
+};
+
+CharacterBox LayOutCharacter(const std::string& utf8, const TextStyle& s, int fixedWidth = 0) {
     Canvas probe(1, 1);
     const cairo_text_extents_t e = TextExtents(probe.cr(), utf8, s);
     // Three quarters of the outline on each side: outlined letters set edge to edge
@@ -24,8 +31,14 @@ GraphicItem CharacterItem(const std::string& name, const std::string& utf8, cons
     const double pad = s.outlineWidth * 0.75;
     const int width = fixedWidth > 0 ? fixedWidth : static_cast<int>(std::ceil(e.width + 2 * pad));
     const double x = fixedWidth > 0 ? (width - e.width) / 2 - e.x_bearing : pad - e.x_bearing;
-    Canvas c(width, height);
-    DrawText(c.cr(), utf8, std::round(x * 2) / 2, baseline, s);
+    return {width, std::round(x * 2) / 2};
+}
+
+GraphicItem CharacterItem(const std::string& name, const std::string& utf8, const TextStyle& s, int height,
+                          double baseline, int fixedWidth = 0) {
+    const CharacterBox box = LayOutCharacter(utf8, s, fixedWidth);
+    Canvas c(box.width, height);
+    DrawText(c.cr(), utf8, box.penX, baseline, s);
     return MakeItem(name, c.ToKeyed());
 }
 
@@ -63,6 +76,62 @@ void AddLetters(std::vector<GraphicItem>& items) {
     SetColor(cursor.cr(), color::kAmber);
     cairo_fill(cursor.cr());
     items.push_back(MakeItem(assets::kCursorPicture, cursor.ToKeyed()));
+}
+
+// The level intro's banner. The level number is written after it with the
+// letter pictures, so the banner sets its word with those same letters, on
+// their line: each letter drawn as its own picture would be, at the height
+// the number is written (banner top 200, number top 210). Picture and number
+// then read as one line, "УРОВЕНЬ 1". Chevrons lead in from the left, inside
+// the letters' cap band. The banner stops at the first X >= 290 of its
+// 20-pixel steps from -width: 190 wide it rests at 290 and ends where the
+// number starts.
+GraphicItem LevelBanner() {
+    const TextStyle s = LetterStyle();
+    const int width = layout::kLevelNumberX - 290, height = 64;
+    const double top = layout::kLevelNumberY - layout::kLevelBannerY;
+    const std::string word = "УРОВЕНЬ";
+    Canvas probe(1, 1);
+    const double space = TextExtents(probe.cr(), " ", s).x_advance;
+
+    // Letters from the right: the last one ends a word space before the number.
+    std::vector<std::pair<std::string, CharacterBox>> letters;
+    double wordWidth = 0;
+    for (size_t i = 0; i < word.size(); i += 2) {  // two UTF-8 bytes per Cyrillic letter
+        const std::string letter = word.substr(i, 2);
+        letters.emplace_back(letter, LayOutCharacter(letter, s));
+        wordWidth += letters.back().second.width;
+    }
+    Canvas c(width, height);
+    cairo_t* cr = c.cr();
+    const double wordLeft = std::round(width - space - wordWidth);
+    double x = wordLeft;
+    for (const auto& [letter, box] : letters) {
+        DrawText(cr, letter, x + box.penX, top + kLetterBaseline, s);
+        x += box.width;
+    }
+
+    // Three chevrons pointing at the word, as tall as its capitals.
+    const double capBottom = top + kLetterBaseline, capTop = capBottom + TextExtents(probe.cr(), word, s).y_bearing;
+    const double mid = (capTop + capBottom) / 2, half = (capBottom - capTop) / 2 - 1;
+    // Round joins keep the outline of the points inside the band as well.
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    for (int i = 0; i < 3; ++i) {
+        const double tip = wordLeft - 9 - i * 17;
+        cairo_move_to(cr, tip - 9, mid - half);
+        cairo_line_to(cr, tip, mid);
+        cairo_line_to(cr, tip - 9, mid + half);
+        cairo_line_to(cr, tip - 15, mid + half);
+        cairo_line_to(cr, tip - 6, mid);
+        cairo_line_to(cr, tip - 15, mid - half);
+        cairo_close_path(cr);
+        SetColor(cr, s.outline);
+        cairo_set_line_width(cr, s.outlineWidth * 2);
+        cairo_stroke_preserve(cr);
+        SetColor(cr, Mix(color::kAmber, color::kAmberLight, 0.3 * i));
+        cairo_fill(cr);
+    }
+    return MakeItem("Word_Level_begin", c.ToKeyed());
 }
 
 // Game counters: warm yellow digits of one width, so the clock never jitters.
@@ -179,6 +248,7 @@ void AddGlyphs(std::vector<GraphicItem>& items) {
     AddCounters(items);
     AddLives(items);
     AddLetters(items);
+    items.push_back(LevelBanner());
 }
 
 }  // namespace grostan::gen::iface

@@ -2,6 +2,7 @@
 // framed steel panel per screen with its buttons painted in, the lit
 // buttons, the option markers and the four help pages.
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -16,9 +17,22 @@ namespace {
 
 constexpr int kPanelW = 716, kPanelH = 558;
 
-const ButtonSpec kBackHelp{layout::kHelpBack, layout::kHlHelpBack, "НАЗАД", 28};
-const ButtonSpec kBackOptions{layout::kOptionsBack, layout::kHlOptionsBack, "НАЗАД", 28};
-const ButtonSpec kBackHighScores{layout::kHighScoreBack, layout::kHlHighScoreBack, "НАЗАД", 28};
+// The high-score screen's three buttons stand in one row: the band their hot
+// rectangles share. The back buttons of help and options stand in it too, so
+// the back button keeps its place from screen to screen.
+constexpr int kRowTop = std::max({layout::kHighScoreClear.Y1, layout::kHighScoreBack.Y1, layout::kHighScoreView.Y1});
+constexpr int kRowBottom =
+    std::min({layout::kHighScoreClear.Y2, layout::kHighScoreBack.Y2, layout::kHighScoreView.Y2});
+
+ButtonSpec InRow(const layout::HotRect& area, const layout::Placement& lit, const char* label, double size) {
+    ButtonSpec b{area, lit, label, size};
+    b.plate = layout::HotRect{std::max(area.X1, lit.X), area.X2, kRowTop, kRowBottom};
+    return b;
+}
+
+const ButtonSpec kBackHelp = InRow(layout::kHelpBack, layout::kHlHelpBack, "НАЗАД", 28);
+const ButtonSpec kBackOptions = InRow(layout::kOptionsBack, layout::kHlOptionsBack, "НАЗАД", 28);
+const ButtonSpec kBackHighScores = InRow(layout::kHighScoreBack, layout::kHlHighScoreBack, "НАЗАД", 28);
 
 TextStyle BodyStyle() {
     TextStyle s;
@@ -42,6 +56,7 @@ TextStyle LabelStyle(double size) {
 }
 
 // A panel canvas in screen coordinates with the frame and title already drawn.
+// Its pictures are colour-keyed, so the backdrop shows in the cut corners.
 struct Panel {
     ScreenCanvas c{layout::kFonHelp.X, layout::kFonHelp.Y, kPanelW, kPanelH};
     Panel(const std::string& title, uint32_t seed) {
@@ -83,7 +98,7 @@ void HelpScreen(std::vector<GraphicItem>& items) {
     const Box field{75, 108, 652, 338};
     DrawInset(p.cr(), field);
     for (const ButtonSpec* b : {&HelpUp(), &kBackHelp, &HelpDown()}) DrawButton(p.cr(), *b, PlateLook::kNormal);
-    items.push_back(OpaqueItem(std::string(layout::kFonHelp.picture), p.c.canvas));
+    items.push_back(KeyedItem(std::string(layout::kFonHelp.picture), p.c.canvas));
     for (const ButtonSpec* b : {&HelpUp(), &kBackHelp, &HelpDown()}) items.push_back(LitButtonItem(*b));
 }
 
@@ -533,7 +548,7 @@ void OptionsScreen(std::vector<GraphicItem>& items) {
     cairo_restore(cr);
 
     DrawButton(cr, kBackOptions, PlateLook::kNormal);
-    items.push_back(OpaqueItem(std::string(layout::kFonOptions.picture), p.c.canvas));
+    items.push_back(KeyedItem(std::string(layout::kFonOptions.picture), p.c.canvas));
     for (const ButtonSpec& b : specs) items.push_back(LitButtonItem(b));
     items.push_back(LitButtonItem(kBackOptions));
 }
@@ -572,10 +587,10 @@ void HighScoreScreen(std::vector<GraphicItem>& items) {
         }
     }
 
-    const ButtonSpec clear{layout::kHighScoreClear, layout::kHlHighScoreClear, "ОЧИСТИТЬ", 24};
-    const ButtonSpec view{layout::kHighScoreView, layout::kHlHighScoreView, "ОНЛАЙН", 24};
+    const ButtonSpec clear = InRow(layout::kHighScoreClear, layout::kHlHighScoreClear, "ОЧИСТИТЬ", 20);
+    const ButtonSpec view = InRow(layout::kHighScoreView, layout::kHlHighScoreView, "ОНЛАЙН", 20);
     for (const ButtonSpec* b : {&clear, &kBackHighScores, &view}) DrawButton(cr, *b, PlateLook::kNormal);
-    items.push_back(OpaqueItem(std::string(layout::kFonHighScores.picture), p.c.canvas));
+    items.push_back(KeyedItem(std::string(layout::kFonHighScores.picture), p.c.canvas));
     for (const ButtonSpec* b : {&clear, &kBackHighScores, &view}) items.push_back(LitButtonItem(*b));
 }
 

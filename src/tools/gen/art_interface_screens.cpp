@@ -220,23 +220,12 @@ GraphicItem Splash() {
     cairo_fill(cr);
     DrawTextMid(cr, "ДЕРЖИ ОБОРОНУ!", kW / 2.0, 194, tag);
 
-    // Loading line with an empty progress gauge.
+    // The splash waits a fixed time with nothing to count, so no progress gauge.
     TextStyle load;
     load.size = 20;
     load.fill = color::kSand;
     load.fillBottom = color::kKhaki;
-    DrawTextMid(cr, "Загрузка...", kW / 2.0, 560, load);
-    cairo_rectangle(cr, 300.5, 576.5, 200, 9);
-    cairo_set_source_rgba(cr, 0, 0, 0, 0.6);
-    cairo_fill_preserve(cr);
-    SetColor(cr, color::kKhaki, 0.8);
-    cairo_set_line_width(cr, 1);
-    cairo_stroke(cr);
-    for (int i = 0; i < 12; ++i) {
-        cairo_rectangle(cr, 303 + i * 16, 579, 12, 5);
-        SetColor(cr, color::kAmber, 0.9 - i * 0.07);
-        cairo_fill(cr);
-    }
+    DrawTextMid(cr, "Загрузка...", kW / 2.0, 570, load);
     return OpaqueItem("Splash Screen", c);
 }
 

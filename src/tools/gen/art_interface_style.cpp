@@ -480,6 +480,7 @@ void DrawTitlePlate(cairo_t* cr, const Box& b, const std::string& title, double 
 // ---- Buttons.
 
 Box ButtonBox(const ButtonSpec& b) {
+    if (b.plate) return FromHot(*b.plate);
     const int left = std::max(b.area.X1, b.lit.X), top = std::max(b.area.Y1, b.lit.Y);
     return {double(left), double(top), double(b.area.X2 + 1 - left), double(b.area.Y2 + 1 - top)};
 }

@@ -6,6 +6,7 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -124,11 +125,15 @@ struct ButtonSpec {
     std::string label;      // UTF-8
     double fontSize = 26;
     ButtonGlyph glyph = ButtonGlyph::kText;
+    // Where the plate is painted when it must be smaller than the area (buttons
+    // that stand in one row); the lit picture keeps the area's size.
+    std::optional<layout::HotRect> plate = std::nullopt;
 };
 // A no button as wide as its yes button, centred in its own (wider) area.
 ButtonSpec PairedNo(const ButtonSpec& yes, const layout::HotRect& no, const layout::Placement& lit);
-// The button's pixels: from the lit picture's corner (if it lies inside the
-// area) to the area's far corner, so the lit picture covers it exactly.
+// The button's pixels: its plate if it has one, else from the lit picture's
+// corner (if it lies inside the area) to the area's far corner, so the lit
+// picture covers it exactly.
 Box ButtonBox(const ButtonSpec& b);
 void DrawButton(cairo_t* cr, const ButtonSpec& b, PlateLook look);
 GraphicItem LitButtonItem(const ButtonSpec& b);
