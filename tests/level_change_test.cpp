@@ -30,6 +30,18 @@ protected:
         while (form.Play.LevelIntro && g.host.NowMs() < until) g.app.Step();
         return !form.Play.LevelIntro;
     }
+    // Runs the intro to its end, expecting it to have shown the level number
+    // and the "Fight" sign before play started.
+    void ExpectWholeIntro() {
+        bool numberShown = false, signShown = false;
+        while (form.Play.LevelIntro && g.host.NowMs() < 60000) {
+            g.app.Step();
+            numberShown = numberShown || CountOf<Bukva>() > 0;
+            signShown = signShown || CountOf<TFight>() > 0;
+        }
+        EXPECT_TRUE(numberShown);
+        EXPECT_TRUE(signShown) << "play started before the sign";
+    }
     // Runs step by step until the level clock has just passed zero: the
     // level-end test of the next frame has not run yet.
     void RunToClockPastZero() {
@@ -83,15 +95,7 @@ TEST_F(LevelChange, ABurstStillRunningDoesNotCutTheNextIntroShort) {
     form.Play.LevelTimeLeft = 8;  // the level ends one or two seconds before the burst does
     while (form.FLevel == 1) g.app.Step();
     EXPECT_FALSE(form.Timer1.Enabled());
-
-    bool numberShown = false, signShown = false;
-    while (form.Play.LevelIntro && g.host.NowMs() < 60000) {
-        g.app.Step();
-        numberShown = numberShown || CountOf<Bukva>() > 0;
-        signShown = signShown || CountOf<TFight>() > 0;
-    }
-    EXPECT_TRUE(numberShown);
-    EXPECT_TRUE(signShown) << "play started before the sign";
+    ExpectWholeIntro();
 }
 
 // The game-over screen left within its 5 s delay (Enter with a remembered
@@ -106,14 +110,7 @@ TEST_F(LevelChange, LeavingGameOverEarlyDoesNotCutTheNextIntroShort) {
     ASSERT_EQ(form.FScreen, gsHighScores);
     EXPECT_FALSE(form.Timer1.Enabled());
     form.SetScreen(gsGame);
-    bool numberShown = false, signShown = false;
-    while (form.Play.LevelIntro && g.host.NowMs() < 60000) {
-        g.app.Step();
-        numberShown = numberShown || CountOf<Bukva>() > 0;
-        signShown = signShown || CountOf<TFight>() > 0;
-    }
-    EXPECT_TRUE(numberShown);
-    EXPECT_TRUE(signShown) << "play started before the sign";
+    ExpectWholeIntro();
 }
 
 // Closing the window during the intro opens the leave-game question over the
