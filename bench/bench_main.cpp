@@ -232,6 +232,15 @@ int main(int argc, char** argv) {
     if (argc > 2) SetDataFolder(argv[2]);
     if (argc > 2 && std::strcmp(argv[1], "--rss-probe") == 0) return RssProbe();
     const std::filesystem::path dataFolder = std::filesystem::current_path();
+    // Most figures are of the real game and its collections: without them
+    // there is nothing to measure.
+    for (const char* file : {"Data/Graphic.dxg", "Data/Music.dxw"}) {
+        if (!std::filesystem::is_regular_file(dataFolder / file)) {
+            std::fprintf(stderr, "grostan-bench: no %s in %s; run it from the game's folder (build/game)\n", file,
+                         dataFolder.string().c_str());
+            return 2;
+        }
+    }
     const ScratchUserFolder scratch(dataFolder);
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
 
