@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Every sanitizer run short of fuzzing: the unit tests and corpus replay
-# under ASan and UBSan (as CI runs them), then the tests of everything that
-# the whole unit suite, shuffled, under ThreadSanitizer (the mixer and its
-# audio thread, the music library, the advertising library's workers, the
-# score requests and the server's pool all run there). About 15 minutes on
-# two cores, so CI leaves it out.
+# under ASan and UBSan (as CI runs them), then the whole unit suite,
+# shuffled, under ThreadSanitizer (the mixer and its audio thread, the music
+# library, the advertising library's workers, the score requests and the
+# server's pool all run there). About 15 minutes on two cores, so CI leaves
+# it out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/sanitized_tests.sh
