@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/system/http.h"
+#include "platform/system/threads.h"
 #include "platform/formats/picture.h"
 
 namespace Vomark {
@@ -171,7 +172,9 @@ bool DLLinitializeVomark(const char* initParam1, const char* /*initParam2: not u
     lib.base = initParam1 ? initParam1 : "";
     lib.http = IsHttp(lib.base);
     std::error_code ec;
-    lib.ready = lib.http || (!lib.base.empty() && std::filesystem::is_directory(lib.base, ec));
+    // Its downloads run on worker threads: without threads there is no library.
+    lib.ready = grostan::ThreadsAvailable() &&
+                (lib.http || (!lib.base.empty() && std::filesystem::is_directory(lib.base, ec)));
     return lib.ready;
 }
 

@@ -1,0 +1,126 @@
+// Гростан in a web page. The stored user folder is loaded from the browser's
+// storage first; then the browser drives the same message loop the desktop
+// runs: each call does the steps that are due (events, timers, a frame) and
+// gives the page back. When the game ends the page offers to play again.
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <memory>
+
+#include "game/main_form.h"
+#include "platform/recording/forwarding_host.h"
+#include "platform/sdl/sdl_host.h"
+#include "platform/system/game_folders.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Where the page's files are: the data preloaded with the program, the
+// user's files in the folder kept in IndexedDB.
+constexpr const char* kDataFolder = "/game";
+constexpr const char* kUserFolder = "/user";
+
+// Enough for a burst of input and the timers due with it; the rest waits for
+// the next call, so the page never stalls in one.
+constexpr int kMaxStepsPerCall = 64;
+
+// A page cannot block. The game's blocking waits (the game-over press, the
+// end of the exit advertisement) become a hold: the clock jumps to the end
+// of the wait at once, so what follows the wait sees the same time as on a
+// desktop, and the loop runs nothing until the real time has caught up.
+class HeldHost : public grostan::ForwardingHost {
+public:
+    using ForwardingHost::ForwardingHost;
+
+    uint64_t NowMs() const override { return std::max(inner_.NowMs(), holdUntil_); }
+    void Delay(uint32_t ms) override { holdUntil_ = NowMs() + ms; }
+    void WaitEvent(uint64_t) override {}  // the browser waits between calls
+    bool Holding() const { return inner_.NowMs() < holdUntil_; }
+
+private:
+    uint64_t holdUntil_ = 0;
+};
+
+struct WebGame {
+    std::unique_ptr<grostan::Host> window;
+    HeldHost host;
+    grostan::TApplication app;
+    grostan::TMainForm form;
+
+    explicit WebGame(std::unique_ptr<grostan::Host> w) : window(std::move(w)), host(*window), app(host), form(app, host) {}
+};
+
+// Lives as long as the page: a request in flight may still answer the form.
+WebGame* game = nullptr;
+
+void Ended() {
+    emscripten_cancel_main_loop();
+    EM_ASM({
+        if (Module.grostanEnded) Module.grostanEnded();
+    });
+}
+
+void Fail(const std::string& message) {
+    std::fprintf(stderr, "grostan: %s\n", message.c_str());
+    EM_ASM(
+        {
+            if (Module.grostanFailed) Module.grostanFailed(UTF8ToString($0));
+        },
+        message.c_str());
+}
+
+void RunDueSteps() {
+    try {
+        for (int i = 0; i < kMaxStepsPerCall && !game->app.Terminated() && !game->host.Holding(); ++i)
+            if (!game->app.StepIfDue()) break;
+    } catch (const std::exception& e) {
+        Fail(e.what());
+        emscripten_cancel_main_loop();
+        return;
+    }
+    if (game->app.Terminated()) Ended();
+}
+
+}  // namespace
+
+// Called by the page once the stored user folder has been loaded.
+extern "C" EMSCRIPTEN_KEEPALIVE void grostan_start() {
+    if (const std::string missing = grostan::MissingDataMessage(kDataFolder); !missing.empty()) return Fail(missing);
+    std::error_code ec;
+    fs::current_path(kUserFolder, ec);
+    if (ec) return Fail("cannot use the stored user folder (" + ec.message() + ")");
+    grostan::SetDataFolder(kDataFolder);
+    try {
+        game = new WebGame(grostan::CreateSdlHost());
+        game->app.Title = grostan::kCaption;
+        game->form.Create();
+    } catch (const std::exception& e) {
+        return Fail(e.what());
+    }
+    EM_ASM({
+        if (Module.grostanStarted) Module.grostanStarted();
+    });
+    // Timed by the page's timer, not its animation frames: the game ticks every
+    // 30 ms, which a 60 Hz display's frames would round up to 33 ms.
+    emscripten_set_main_loop(RunDueSteps, 0, 0);
+    emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, 4);
+}
+
+int main() {
+    EM_ASM(
+        {
+            FS.mkdir(UTF8ToString($0));
+            FS.mount(IDBFS, {}, UTF8ToString($0));
+            FS.syncfs(true, function(err) {
+                if (err) console.warn("grostan: the stored files could not be read", err);
+                Module._grostan_start();
+            });
+        },
+        kUserFolder);
+    return 0;
+}
