@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool imagemagick x11-utils libx11-dev
   clang libclang-rt-14-dev llvm
-  libcpp-httplib-dev libsqlite3-dev libpqxx-dev libpq-dev postgresql chromium
+  libcpp-httplib-dev libmicrohttpd-dev libsqlite3-dev libpqxx-dev libpq-dev postgresql chromium
   xfonts-base  # a core font for SDL's message box under Xvfb
   desktop-file-utils appstream dpkg-dev file
 )

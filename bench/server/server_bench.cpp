@@ -1,14 +1,22 @@
 // grostan-server-bench: the real grostan-server under load on loopback.
 // Concurrent clients each greet and submit in turn; reports submissions per
 // second and the latency of one greeting plus submission (median, p99).
+// With --front instead: pages a second over 200 and 1,000 keep-alive
+// connections, and slow_clients_ratio, the median time of a normal page
+// request while 1,000 trickling and 1,000 idle keep-alive sockets are open
+// over the same on an idle server (goal: at most 3).
 //
 //   grostan-server-bench [--servers N] [--clients N] [--submissions N]
+//   grostan-server-bench --front
 //
 // The database is a fresh SQLite file, or a fresh database in the
 // PostgreSQL cluster named by GROSTAN_TEST_PG_URL (scripts/bench-server.sh
 // starts a throw-away one). Ends with one "name=value" line per figure.
 
 #include <httplib.h>
+#include <fcntl.h>
+#include <sys/epoll.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
@@ -29,10 +37,13 @@ struct Settings {
     int servers = 1;
     int clients = 50;
     int submissions = 5000;
+    bool front = false;
 };
 
 Settings Parse(int argc, char** argv) {
     Settings s;
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--front") s.front = true;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
         const int value = std::max(1, std::atoi(argv[i + 1]));
@@ -49,10 +60,200 @@ double Percentile(std::vector<double> values, double p) {
     return values[std::min(values.size() - 1, static_cast<size_t>(p * static_cast<double>(values.size())))];
 }
 
+double MsSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+
+// Fifty sockets to a loopback address, within the server's per-address budget.
+std::string Address(int n, int block) {
+    const int group = n / 50;
+    return "127." + std::to_string(block) + "." + std::to_string(group / 250) + "." + std::to_string(1 + group % 250);
+}
+
+// Many sockets on one epoll, each driven by what it is for.
+class SocketCrowd {
+public:
+    enum class Kind { Pages, Trickle, Idle };
+    SocketCrowd(int port, Kind kind, int count, int block) : port_(port), kind_(kind), epoll_(epoll_create1(0)) {
+        const std::string request = PageRequest();
+        for (int i = 0; i < count; ++i) {
+            members_.push_back(std::make_unique<Member>());
+            members_.back()->from = Address(i, block);
+            Open(*members_.back(), request);
+        }
+    }
+    ~SocketCrowd() { close(epoll_); }
+
+    // Drives the crowd until `stop`; pages answered in `pages`, failures in `errors`.
+    void Run(const std::atomic<bool>& stop) {
+        const std::string request = PageRequest();
+        epoll_event events[256];
+        auto nextTrickle = Clock::now();
+        while (!stop) {
+            const int n = epoll_wait(epoll_, events, 256, 20);
+            for (int i = 0; i < n; ++i) OnReadable(*static_cast<Member*>(events[i].data.ptr), request);
+            if (kind_ == Kind::Trickle && Clock::now() >= nextTrickle) {
+                // One byte from a tenth of the sockets every 200 ms: each sends a byte every 2 s.
+                for (size_t i = tick_ % 10; i < members_.size(); i += 10) {
+                    Member& m = *members_[i];
+                    if (m.sent < request.size() - 1 && m.socket->Send(request.substr(m.sent, 1))) ++m.sent;
+                }
+                ++tick_;
+                nextTrickle += std::chrono::milliseconds(200);
+            }
+        }
+    }
+    size_t Pages() const { return pages_; }
+    size_t Errors() const { return errors_; }
+    size_t Reopened() const { return reopened_; }
+
+private:
+    struct Member {
+        std::string from;
+        std::unique_ptr<RawSocket> socket;
+        std::string in;
+        size_t sent = 0;
+    };
+
+    void Open(Member& m, const std::string& request) {
+        m.socket = std::make_unique<RawSocket>(port_, m.from);
+        m.in.clear();
+        m.sent = 0;
+        if (!m.socket->Connected()) {
+            ++errors_;
+            return;
+        }
+        fcntl(m.socket->Fd(), F_SETFL, fcntl(m.socket->Fd(), F_GETFL) | O_NONBLOCK);
+        epoll_event e{};
+        e.events = EPOLLIN;
+        e.data.ptr = &m;
+        epoll_ctl(epoll_, EPOLL_CTL_ADD, m.socket->Fd(), &e);
+        if (kind_ != Kind::Trickle) m.socket->Send(request);
+    }
+
+    void OnReadable(Member& m, const std::string& request) {
+        char chunk[65536];
+        const ssize_t got = recv(m.socket->Fd(), chunk, sizeof chunk, 0);
+        if (got <= 0) {
+            // Cut by the server (a trickler at its deadline, an idle one at its
+            // time-out): come straight back, as an attacker would.
+            if (kind_ == Kind::Pages) ++errors_;
+            ++reopened_;
+            epoll_ctl(epoll_, EPOLL_CTL_DEL, m.socket->Fd(), nullptr);
+            Open(m, request);
+            return;
+        }
+        m.in.append(chunk, static_cast<size_t>(got));
+        for (;;) {
+            const size_t end = m.in.find("\r\n\r\n");
+            if (end == std::string::npos) return;
+            const size_t length = m.in.find("Content-Length: ");
+            const size_t size = length < end ? std::stoul(m.in.substr(length + 16)) : 0;
+            if (m.in.size() < end + 4 + size) return;
+            (m.in.compare(0, 12, "HTTP/1.1 200") == 0 ? pages_ : errors_)++;
+            m.in.erase(0, end + 4 + size);
+            if (kind_ == Kind::Pages) m.socket->Send(request);
+        }
+    }
+
+    const int port_;
+    const Kind kind_;
+    const int epoll_;
+    std::vector<std::unique_ptr<Member>> members_;
+    size_t pages_ = 0, errors_ = 0, reopened_ = 0, tick_ = 0;
+};
+
+// Pages a second over `connections` keep-alive connections, each asking again as soon as answered.
+double PagesPerSecond(int port, int connections, size_t& errors) {
+    SocketCrowd crowd(port, SocketCrowd::Kind::Pages, connections, 3);
+    std::atomic<bool> stop{false};
+    std::thread driver([&] { crowd.Run(stop); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const size_t before = crowd.Pages();
+    const auto t0 = Clock::now();
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    const size_t pages = crowd.Pages() - before;
+    const double seconds = MsSince(t0) / 1000;
+    stop = true;
+    driver.join();
+    errors = crowd.Errors();
+    return static_cast<double>(pages) / seconds;
+}
+
+// The median of `count` page requests, each on a fresh connection, 100 ms apart.
+double MedianPageMs(int port, int count, int& failed) {
+    std::vector<double> times;
+    for (int i = 0; i < count; ++i) {
+        const auto t0 = Clock::now();
+        RawSocket s(port);
+        const bool ok = s.Send(PageRequest("Connection: close\r\n")) && s.ReadResponse(60000).status == 200;
+        if (ok) times.push_back(MsSince(t0));
+        else ++failed;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return Percentile(times, 0.5);
+}
+
+int Front() {
+    // Two thousand sockets on each side of loopback.
+    rlimit limit{};
+    getrlimit(RLIMIT_NOFILE, &limit);
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &limit);
+    TempDir logs;
+    TestDatabase db;
+    ServerProcess server(db.Url(), {"--rate", "0"}, logs.Path() / "server.log");
+    const int port = server.Port();
+    // A full table, so each page is the size players see.
+    for (int i = 0; i < 100; ++i) {
+        RawSocket s(port);
+        s.Send("GET /cgi/version.pl?version&prg=Brimlak HTTP/1.1\r\nHost: x\r\n\r\n");
+        const std::string token = s.ReadResponse(10000).body.substr(15, 32);
+        s.Send("GET /cgi/version.pl?hs&prg=Brimlak&inf=" +
+               EncodedSubmission(std::to_string(1000000000 + i).substr(1), std::to_string(i * 1000), 'Q', token,
+                                 "\xEF\xE5\xF2\xF0\xEE\xEF\xE0\xE2\xEB\xEE") +
+               " HTTP/1.1\r\nHost: x\r\n\r\n");
+        s.ReadResponse(10000);
+    }
+
+    size_t errors200 = 0, errors1000 = 0;
+    const double pages200 = PagesPerSecond(port, 200, errors200);
+    std::printf("pages_per_s_200=%.0f\n", pages200);
+    std::fflush(stdout);
+    const double pages1000 = PagesPerSecond(port, 1000, errors1000);
+    std::printf("pages_per_s=%.0f\n", pages1000);
+    std::fflush(stdout);
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+
+    int failed = 0;
+    const double quiet = MedianPageMs(port, 40, failed);
+    SocketCrowd trickle(port, SocketCrowd::Kind::Trickle, 1000, 1);
+    SocketCrowd idle(port, SocketCrowd::Kind::Idle, 1000, 2);
+    std::atomic<bool> stop{false};
+    std::thread trickler([&] { trickle.Run(stop); });
+    std::thread idler([&] { idle.Run(stop); });
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    // Long enough for every trickler to be cut at its deadline and come back.
+    const double crowded = MedianPageMs(port, 120, failed);
+    stop = true;
+    trickler.join();
+    idler.join();
+
+    RawSocket one(port);
+    one.Send(PageRequest("Connection: close\r\n"));
+    const size_t pageBytes = one.ReadResponse(10000).body.size();
+    std::printf("front: pages of %zu bytes over 200 connections (%zu errors) and 1000 (%zu errors); a page alone %.2f ms, beside "
+                "1000 trickling and 1000 idle sockets %.2f ms (%zu and %zu reconnections, %d failed)\n",
+                pageBytes, errors200, errors1000, quiet, crowded, trickle.Reopened(), idle.Reopened(), failed);
+    std::printf("page_alone_ms=%.2f\n", quiet);
+    std::printf("page_beside_slow_clients_ms=%.2f\n", crowded);
+    std::printf("slow_clients_ratio=%.2f\n", quiet > 0 ? crowded / quiet : 0.0);
+    return errors200 == 0 && errors1000 == 0 && failed == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const Settings settings = Parse(argc, argv);
+    if (settings.front) return Front();
     TempDir logs;
     TestDatabase db;
     const std::string backend = db.IsPostgres() ? "postgresql" : "sqlite";

@@ -1,71 +1,46 @@
 #include "server/http_front.h"
 
-#include <httplib.h>
+#include <microhttpd.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <ctime>
-#include <deque>
+#include <map>
+#include <mutex>
 #include <stdexcept>
+#include <strings.h>
+#include <utility>
 #include <thread>
+
+#include "server/listener.h"
+#include "server/worker_pool.h"
 
 namespace grostan::server {
 
 namespace {
 
+using SteadyClock = std::chrono::steady_clock;
+
 constexpr const char* kOutcomeHeader = "X-Grostan-Outcome";
-constexpr const char* kPath = "/cgi/version.pl";
+// Room kept for the log, the store and the workers when sizing to the file limit.
+constexpr size_t kSpareDescriptors = 128;
+// Memory of a connection beyond the request head: the answer's own headers.
+constexpr size_t kAnswerHeadRoom = 2048;
+// On a stop, how long requests already sent but not yet read may take to reach us.
+constexpr auto kStopGrace = std::chrono::milliseconds(300);
 
-// httplib's own pool queues without limit; this one makes the listener wait
-// for room, so memory and threads stay bounded however many connect.
-class BoundedPool : public httplib::TaskQueue {
-public:
-    BoundedPool(int workers, int queued) : limit_(static_cast<size_t>(queued)) {
-        for (int i = 0; i < workers; ++i) threads_.emplace_back([this] { Work(); });
-    }
-
-    void enqueue(std::function<void()> job) override {
-        std::unique_lock lock(mutex_);
-        room_.wait(lock, [this] { return jobs_.size() < limit_; });
-        jobs_.push_back(std::move(job));
-        work_.notify_one();
-    }
-
-    // Runs every job already queued, then ends the workers.
-    void shutdown() override {
-        {
-            std::lock_guard lock(mutex_);
-            stopping_ = true;
-        }
-        work_.notify_all();
-        for (std::thread& t : threads_) t.join();
-    }
-
-private:
-    void Work() {
-        for (;;) {
-            std::function<void()> job;
-            {
-                std::unique_lock lock(mutex_);
-                work_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-                if (jobs_.empty()) return;
-                job = std::move(jobs_.front());
-                jobs_.pop_front();
-            }
-            room_.notify_one();
-            job();
-        }
-    }
-
-    const size_t limit_;
-    std::mutex mutex_;
-    std::condition_variable work_, room_;
-    std::deque<std::function<void()>> jobs_;
-    std::vector<std::thread> threads_;
-    bool stopping_ = false;
-};
+int64_t NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now().time_since_epoch()).count();
+}
 
 // Outside text in a log line: printable ASCII only, and not too much of it.
-std::string Printable(const std::string& text, size_t most = 80) {
+std::string Printable(std::string_view text, size_t most = 80) {
     std::string out;
     for (const char c : text.substr(0, most)) out += (c >= 32 && c < 127) ? c : '?';
     if (text.size() > most) out += "...";
@@ -81,104 +56,418 @@ std::string Now() {
     return text;
 }
 
-// Which of the three requests it was, by parameter name only: the values
-// carry the token and the encoded key, which stay out of the log.
-std::string Command(const httplib::Request& req) {
+// Which of the requests it was, by parameter name only: the values carry
+// the token and the encoded key, which stay out of the log.
+std::string Command(const QueryParams& query) {
     for (const char* name : {"version", "hs", "show"})
-        if (req.has_param(name)) return name;
+        if (query.count(name)) return name;
     return "-";
 }
 
-void Answer(httplib::Response& res, const Reply& reply) {
-    res.status = reply.status;
-    res.set_content(reply.body, reply.contentType.c_str());
-    res.set_header(kOutcomeHeader, reply.outcome);
+const char* Ending(MHD_RequestTerminationCode code) {
+    switch (code) {
+        case MHD_REQUEST_TERMINATED_COMPLETED_OK: return "";
+        case MHD_REQUEST_TERMINATED_WITH_ERROR: return "refused by the HTTP layer";
+        case MHD_REQUEST_TERMINATED_TIMEOUT_REACHED: return "silent too long";
+        case MHD_REQUEST_TERMINATED_DAEMON_SHUTDOWN: return "server stopping";
+        case MHD_REQUEST_TERMINATED_READ_ERROR: return "connection broken";
+        case MHD_REQUEST_TERMINATED_CLIENT_ABORT: return "client went away";
+    }
+    return "ended";
+}
+
+// More sockets than the soft limit allows: take what the hard limit gives
+// and fit the connection budget into it.
+size_t FitToDescriptorLimit(size_t wanted, std::FILE* log) {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return wanted;
+    if (limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+        getrlimit(RLIMIT_NOFILE, &limit);
+    }
+    if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= wanted + kSpareDescriptors) return wanted;
+    const size_t fits = limit.rlim_cur > kSpareDescriptors * 2 ? limit.rlim_cur - kSpareDescriptors : 64;
+    if (log)
+        std::fprintf(log, "grostan-server: only %zu connections at once: the open file limit is %llu\n", fits,
+                     static_cast<unsigned long long>(limit.rlim_cur));
+    return fits;
+}
+
+// At most one line a second of a kind, counting the ones held back, so a
+// crowd of hostile sockets cannot flood the log.
+class Throttle {
+public:
+    // How many happened since the last line, when a line is due now; else 0.
+    size_t Due(size_t happened, int64_t nowMs) {
+        std::lock_guard lock(mutex_);
+        held_ += happened;
+        if (held_ == 0 || nowMs - lastMs_ < 1000) return 0;
+        lastMs_ = nowMs;
+        return std::exchange(held_, 0);
+    }
+
+private:
+    std::mutex mutex_;
+    int64_t lastMs_ = -1'000'000;
+    size_t held_ = 0;
+};
+
+struct RequestState {
+    enum class Phase { Head, Body, Working, Answered };
+    Phase phase = Phase::Head;
+    size_t targetLength = 0;
+    int64_t startMs = 0;
+    size_t bodyBytes = 0;
+    std::string client, method, path, command = "-";
+    Reply reply;
+    bool logged = false;
+};
+
+// One per connection, from its opening to its close.
+struct Connection {
+    std::string peer;
+    std::unique_ptr<RequestState> request;  // the one being read or answered
+};
+
+Connection* ConnectionOf(MHD_Connection* c) {
+    const MHD_ConnectionInfo* info = MHD_get_connection_info(c, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
+    return info ? static_cast<Connection*>(info->socket_context) : nullptr;
 }
 
 }  // namespace
 
-// The packaged library listens with a backlog of 5, so a crowd connecting at
-// once sees refused SYNs and waits out a retransmission; listening again on
-// the bound socket widens the queue.
-class HttpFront::Server : public httplib::Server {
+class HttpFront::Impl {
 public:
-    void WidenBacklog(int backlog) { ::listen(svr_sock_, backlog); }
+    Impl(HttpSettings settings, std::FILE* log)
+        : settings_(std::move(settings)),
+          log_(log),
+          trusted_(settings_.trustedProxies),
+          table_(Limits(settings_, log), trusted_) {}
+
+    ~Impl() {
+        if (daemon_) MHD_stop_daemon(daemon_);
+    }
+
+    int Bind() {
+        listener_ = std::make_unique<Listener>(settings_.bind, settings_.port);
+        return listener_->Port();
+    }
+
+    void Route(const std::string& path, HttpHandler handler) { routes_[path] = std::move(handler); }
+
+    void Run() {
+        if (!listener_) Bind();
+        pool_ = std::make_unique<WorkerPool>(settings_.workers);
+        Start();
+        std::unique_lock lock(stopMutex_);
+        while (!stopRequested_) {
+            stopCv_.wait_for(lock, std::chrono::milliseconds(200));
+            lock.unlock();
+            CutLate();
+            lock.lock();
+        }
+        lock.unlock();
+        Drain();
+    }
+
+    void Stop() {
+        {
+            std::lock_guard lock(stopMutex_);
+            stopRequested_ = true;
+        }
+        stopCv_.notify_all();
+    }
+
+private:
+    static ConnectionLimits Limits(const HttpSettings& settings, std::FILE* log) {
+        ConnectionLimits limits = settings.connections;
+        limits.total = FitToDescriptorLimit(limits.total, log);
+        return limits;
+    }
+
+    void Start() {
+        const unsigned flags = MHD_USE_EPOLL_INTERNAL_THREAD | MHD_ALLOW_SUSPEND_RESUME;
+        daemon_ = MHD_start_daemon(
+            flags, 0, &Impl::OnAccept, this, &Impl::OnRequest, this,
+            MHD_OPTION_LISTEN_SOCKET, listener_->Fd(),
+            // The table refuses first, with a log line; this is the library's own backstop.
+            MHD_OPTION_CONNECTION_LIMIT, static_cast<unsigned>(table_.Total() + 16),
+            MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned>(settings_.idleSeconds),
+            // Request line, headers and the answer's headers live in this much
+            // memory: a longer head is refused (431 or 414) before it is read.
+            MHD_OPTION_CONNECTION_MEMORY_LIMIT, settings_.maxHeadBytes + kAnswerHeadRoom,
+            MHD_OPTION_NOTIFY_CONNECTION, &Impl::OnConnection, this,
+            MHD_OPTION_URI_LOG_CALLBACK, &Impl::OnRequestLine, this,
+            MHD_OPTION_NOTIFY_COMPLETED, &Impl::OnCompleted, this,
+            MHD_OPTION_END);
+        if (!daemon_) throw std::runtime_error(std::string("cannot start the HTTP service: ") + std::strerror(errno));
+        listener_->Release();  // the library's now
+    }
+
+    // Connections that had their time for a request and did not use it.
+    void CutLate() {
+        std::string example;
+        const size_t cut = table_.CutLate(NowMs(), Shut, example);
+        if (const size_t due = cutNotice_.Due(cut, NowMs()))
+            Log(example + " cut: no whole request within " + std::to_string(settings_.connections.requestMs / 1000) +
+                " s (" + std::to_string(due) + " such since the last line)");
+    }
+
+    // Leaves the closing to the library, which sees the end of the stream.
+    static void Shut(int fd) { shutdown(fd, SHUT_RDWR); }
+
+    void Drain() {
+        stopping_ = true;
+        if (daemon_) {
+            const MHD_socket fd = MHD_quiesce_daemon(daemon_);
+            if (fd != MHD_INVALID_SOCKET) close(fd);
+        }
+        std::this_thread::sleep_for(kStopGrace);
+        table_.CutWaiting(Shut);
+        auto said = SteadyClock::now();
+        while (table_.Answering() > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            if (SteadyClock::now() - said > std::chrono::seconds(5)) {
+                said = SteadyClock::now();
+                Log("- waiting for " + std::to_string(table_.Answering()) + " requests still being answered");
+            }
+            // Keep-alive answers given meanwhile say Connection: close, yet a
+            // client may have pipelined more; those are refused, then cut.
+            table_.CutWaiting(Shut);
+        }
+        pool_.reset();  // every job has resumed its connection by now
+        if (daemon_) MHD_stop_daemon(daemon_);
+        daemon_ = nullptr;
+    }
+
+    // ---- library callbacks, all on the library's thread but the resume ----
+
+    static MHD_Result OnAccept(void* cls, const sockaddr* address, socklen_t) {
+        Impl& f = *static_cast<Impl*>(cls);
+        const std::string peer = AddressText(address);
+        const ConnectionTable::Refusal refusal = f.table_.MayOpen(peer);
+        if (refusal == ConnectionTable::Refusal::None) return MHD_YES;
+        if (const size_t due = f.refusalNotice_.Due(1, NowMs()))
+            f.Log(peer + " refused: " +
+                  (refusal == ConnectionTable::Refusal::Address
+                       ? std::to_string(f.settings_.connections.perAddress) + " connections from this address already"
+                       : std::string("the server holds all the connections it takes")) +
+                  " (" + std::to_string(due) + " refusals since the last line)");
+        return MHD_NO;
+    }
+
+    static void OnConnection(void* cls, MHD_Connection* c, void** socketContext, MHD_ConnectionNotificationCode code) {
+        Impl& f = *static_cast<Impl*>(cls);
+        if (code == MHD_CONNECTION_NOTIFY_STARTED) {
+            const MHD_ConnectionInfo* address = MHD_get_connection_info(c, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+            const MHD_ConnectionInfo* fd = MHD_get_connection_info(c, MHD_CONNECTION_INFO_CONNECTION_FD);
+            auto* connection = new Connection{address ? AddressText(address->client_addr) : "", nullptr};
+            *socketContext = connection;
+            f.table_.Opened(connection, connection->peer, fd ? fd->connect_fd : -1, NowMs());
+            return;
+        }
+        auto* connection = static_cast<Connection*>(*socketContext);
+        if (!connection) return;
+        // Removed from the table before the library closes the socket, so a
+        // cut never reaches a number already given to a new connection.
+        f.table_.Closed(connection);
+        if (connection->request && !connection->request->logged) f.LogRequest(*connection, *connection->request, "closed");
+        delete connection;
+        *socketContext = nullptr;
+    }
+
+    static void* OnRequestLine(void* cls, const char* uri, MHD_Connection* c) {
+        (void)cls;
+        Connection* connection = ConnectionOf(c);
+        auto request = std::make_unique<RequestState>();
+        request->targetLength = std::strlen(uri);
+        request->startMs = NowMs();
+        request->client = connection ? connection->peer : "";
+        RequestState* raw = request.get();
+        if (connection) connection->request = std::move(request);
+        else request.release();  // not expected; the completion frees it
+        return raw;
+    }
+
+    static void OnCompleted(void* cls, MHD_Connection* c, void** requestContext, MHD_RequestTerminationCode code) {
+        Impl& f = *static_cast<Impl*>(cls);
+        Connection* connection = ConnectionOf(c);
+        auto* request = static_cast<RequestState*>(*requestContext);
+        *requestContext = nullptr;
+        if (connection) f.table_.Answered(connection, NowMs());
+        if (!request) return;
+        if (connection) f.LogRequest(*connection, *request, Ending(code));
+        if (connection && connection->request.get() == request) connection->request.reset();
+        else delete request;
+    }
+
+    static MHD_Result OnRequest(void* cls, MHD_Connection* c, const char* url, const char* method, const char*,
+                                const char* upload, size_t* uploadSize, void** requestContext) {
+        Impl& f = *static_cast<Impl*>(cls);
+        (void)upload;
+        auto* request = static_cast<RequestState*>(*requestContext);
+        Connection* connection = ConnectionOf(c);
+        if (!request || !connection) return MHD_NO;
+        switch (request->phase) {
+            case RequestState::Phase::Head:
+                request->phase = RequestState::Phase::Body;
+                request->method = method;
+                request->path = url;
+                request->client = f.trusted_.Client(connection->peer, ForwardedFor(c));
+                return MHD_YES;
+            case RequestState::Phase::Body:
+                if (*uploadSize > 0) {
+                    // Read and dropped: the request deadline bounds how long that may go on.
+                    request->bodyBytes += *uploadSize;
+                    *uploadSize = 0;
+                    return MHD_YES;
+                }
+                f.table_.RequestIn(connection);
+                if (request->bodyBytes > f.settings_.maxBody) return f.Answer(c, *request, Word(413, "large"), true);
+                return f.Dispatch(c, *request);
+            case RequestState::Phase::Working:  // resumed with the reply ready
+                return f.Answer(c, *request, std::move(request->reply), false);
+            case RequestState::Phase::Answered:
+                return MHD_YES;
+        }
+        return MHD_NO;
+    }
+
+    // ---- requests ----
+
+    static Reply Word(int status, const char* word) { return {status, "text/plain; charset=utf-8", word, word, ""}; }
+
+    static std::string ForwardedFor(MHD_Connection* c) {
+        std::string all;
+        MHD_get_connection_values(
+            c, MHD_HEADER_KIND,
+            [](void* cls, MHD_ValueKind, const char* key, const char* value) -> MHD_Result {
+                if (strcasecmp(key, "X-Forwarded-For") == 0 && value) {
+                    auto& text = *static_cast<std::string*>(cls);
+                    if (!text.empty()) text += ',';
+                    text += value;
+                }
+                return MHD_YES;
+            },
+            &all);
+        return all;
+    }
+
+    static QueryParams Query(MHD_Connection* c) {
+        QueryParams query;
+        MHD_get_connection_values_n(
+            c, MHD_GET_ARGUMENT_KIND,
+            [](void* cls, MHD_ValueKind, const char* key, size_t keySize, const char* value,
+               size_t valueSize) -> MHD_Result {
+                static_cast<QueryParams*>(cls)->emplace(std::string(key, keySize),
+                                                        value ? std::string(value, valueSize) : std::string());
+                return MHD_YES;
+            },
+            &query);
+        return query;
+    }
+
+    // The whole request is in: refuse it at once, or hand it to a worker.
+    MHD_Result Dispatch(MHD_Connection* c, RequestState& request) {
+        if (request.targetLength > settings_.maxTarget) return Answer(c, request, Word(414, "long"), false);
+        const int headers = MHD_get_connection_values(c, MHD_HEADER_KIND, nullptr, nullptr);
+        if (headers < 0 || static_cast<size_t>(headers) > settings_.maxHeaders)
+            return Answer(c, request, Word(431, "headers"), true);
+        const auto route = routes_.find(request.path);
+        if (route == routes_.end()) return Answer(c, request, Word(404, "not found"), false);
+        if (request.method != MHD_HTTP_METHOD_GET && request.method != MHD_HTTP_METHOD_HEAD)
+            return Answer(c, request, Word(405, "method"), false);
+        if (stopping_) return Answer(c, request, Word(503, "stopping"), true);
+
+        HttpRequest call{request.method, request.path, Query(c), request.client};
+        request.command = Command(call.query);
+        request.phase = RequestState::Phase::Working;
+        MHD_suspend_connection(c);
+        pool_->Submit([c, &request, handler = &route->second, call = std::move(call)] {
+            try {
+                request.reply = (*handler)(call);
+            } catch (const std::exception& e) {
+                request.reply = Word(500, "error");
+                request.reply.detail = e.what();
+            }
+            MHD_resume_connection(c);
+        });
+        return MHD_YES;
+    }
+
+    MHD_Result Answer(MHD_Connection* c, RequestState& request, Reply reply, bool close) {
+        request.reply = std::move(reply);
+        request.phase = RequestState::Phase::Answered;
+        const Reply& r = request.reply;
+        MHD_Response* response =
+            MHD_create_response_from_buffer(r.body.size(), const_cast<char*>(r.body.data()), MHD_RESPMEM_MUST_COPY);
+        if (!response) return MHD_NO;
+        MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, r.contentType.c_str());
+        MHD_add_response_header(response, "X-Content-Type-Options", "nosniff");
+        MHD_add_response_header(response, "Content-Security-Policy", "default-src 'none'; style-src 'unsafe-inline'");
+        MHD_add_response_header(response, MHD_HTTP_HEADER_CACHE_CONTROL, "no-store");
+        // Every answer is whole: a range request gets the same, never a part many times over.
+        MHD_add_response_header(response, MHD_HTTP_HEADER_ACCEPT_RANGES, "none");
+        if (!r.outcome.empty()) MHD_add_response_header(response, kOutcomeHeader, r.outcome.c_str());
+        if (r.status == 405) MHD_add_response_header(response, MHD_HTTP_HEADER_ALLOW, "GET, HEAD");
+        if (close || stopping_) MHD_add_response_header(response, MHD_HTTP_HEADER_CONNECTION, "close");
+        const MHD_Result queued = MHD_queue_response(c, static_cast<unsigned>(r.status), response);
+        MHD_destroy_response(response);
+        return queued;
+    }
+
+    // ---- log ----
+
+    void LogRequest(const Connection& connection, RequestState& request, const char* ending) {
+        request.logged = true;
+        std::string line = request.client.empty() ? connection.peer : request.client;
+        if (line != connection.peer) line += " via " + connection.peer;
+        const int64_t ms = NowMs() - request.startMs;
+        if (request.method.empty()) {
+            line += " - - - - " + std::string(*ending ? ending : "no request");
+        } else {
+            line += " " + Printable(request.method, 10) + " " + Printable(request.path) + " " + request.command;
+            const Reply& r = request.reply;
+            if (request.phase == RequestState::Phase::Answered) {
+                line += " " + std::to_string(r.status) + " " + (r.outcome.empty() ? "-" : r.outcome) + " " +
+                        std::to_string(r.body.size()) + "B";
+            } else {
+                line += " - -";
+            }
+            if (*ending) line += std::string(" (") + ending + ")";
+        }
+        line.append(" ").append(std::to_string(ms)).append("ms");
+        if (!request.reply.detail.empty()) line += ": " + Printable(request.reply.detail, 300);
+        Log(line);
+    }
+
+    void Log(const std::string& line) {
+        if (!log_) return;
+        // One call per line, so lines from several threads never interleave.
+        std::fprintf(log_, "%s %s\n", Now().c_str(), line.c_str());
+    }
+
+    const HttpSettings settings_;
+    std::FILE* const log_;
+    const TrustedProxies trusted_;
+    ConnectionTable table_;
+    std::map<std::string, HttpHandler> routes_;
+    std::unique_ptr<Listener> listener_;
+    std::unique_ptr<WorkerPool> pool_;
+    MHD_Daemon* daemon_ = nullptr;
+    std::atomic<bool> stopping_{false};
+    std::mutex stopMutex_;
+    std::condition_variable stopCv_;
+    bool stopRequested_ = false;
+    Throttle refusalNotice_, cutNotice_;
 };
 
-HttpFront::HttpFront(ScoreService& service, HttpSettings settings, std::FILE* log)
-    : service_(service), settings_(std::move(settings)), log_(log), http_(std::make_unique<Server>()) {
-    httplib::Server& http = *http_;
-    const int workers = settings_.workers, queued = settings_.queued;
-    http.new_task_queue = [workers, queued] { return new BoundedPool(workers, queued); };
-    // Not the library's default SO_REUSEPORT: a second server on a port in
-    // use must fail, not silently take half of the connections.
-    http.set_socket_options([](socket_t sock) {
-        const int yes = 1;
-        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    });
-    http.set_tcp_nodelay(true);
-    http.set_keep_alive_max_count(4);
-    http.set_keep_alive_timeout(2);
-    http.set_read_timeout(5);
-    http.set_write_timeout(5);
-    http.set_payload_max_length(1024);
-    http.set_default_headers({{"X-Content-Type-Options", "nosniff"},
-                              {"Content-Security-Policy", "default-src 'none'; style-src 'unsafe-inline'"},
-                              {"Cache-Control", "no-store"}});
-
-    const size_t maxTarget = settings_.maxTarget;
-    http.set_pre_routing_handler([maxTarget](const httplib::Request& req, httplib::Response& res) {
-        if (req.target.size() <= maxTarget) return httplib::Server::HandlerResponse::Unhandled;
-        Answer(res, {414, "text/plain; charset=utf-8", "long", "long"});
-        return httplib::Server::HandlerResponse::Handled;
-    });
-    http.Get(kPath, [this](const httplib::Request& req, httplib::Response& res) {
-        Answer(res, service_.Handle(req.params, req.remote_addr));
-    });
-    http.set_error_handler([](const httplib::Request&, httplib::Response& res) {
-        if (!res.body.empty()) return;
-        res.set_content(res.status == 404 ? "not found" : "error", "text/plain; charset=utf-8");
-    });
-    http.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
-        Answer(res, {500, "text/plain; charset=utf-8", "error", "error"});
-    });
-    http.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
-        const std::string outcome = res.get_header_value(kOutcomeHeader);
-        Log(req.remote_addr + " " + Printable(req.method, 10) + " " + Printable(req.path) + " " + Command(req) + " " +
-            std::to_string(res.status) + " " + (outcome.empty() ? "-" : outcome));
-    });
-}
-
+HttpFront::HttpFront(HttpSettings settings, std::FILE* log) : impl_(std::make_unique<Impl>(std::move(settings), log)) {}
 HttpFront::~HttpFront() = default;
-
-int HttpFront::Bind() {
-    const int port = settings_.port == 0 ? http_->bind_to_any_port(settings_.bind)
-                                         : (http_->bind_to_port(settings_.bind, settings_.port) ? settings_.port : -1);
-    if (port <= 0)
-        throw std::runtime_error("cannot listen on " + settings_.bind + " port " + std::to_string(settings_.port));
-    http_->WidenBacklog(SOMAXCONN);
-    return port;
-}
-
-void HttpFront::Run() {
-    // Announce first, then look for a stop: a Stop in between then sees one or the other.
-    State ready = State::Ready;
-    if (state_.compare_exchange_strong(ready, State::Running) && !stopRequested_) http_->listen_after_bind();
-    state_ = State::Finished;
-}
-
-void HttpFront::Stop() {
-    stopRequested_ = true;
-    // The listener only takes a stop once it has started; wait for that.
-    while (state_ == State::Running && !http_->is_running())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    http_->stop();
-}
-
-void HttpFront::Log(const std::string& line) {
-    if (!log_) return;
-    // One call per line, so lines from several workers never interleave.
-    std::fprintf(log_, "%s %s\n", Now().c_str(), line.c_str());
-}
+int HttpFront::Bind() { return impl_->Bind(); }
+void HttpFront::Route(const std::string& path, HttpHandler handler) { impl_->Route(path, std::move(handler)); }
+void HttpFront::Run() { impl_->Run(); }
+void HttpFront::Stop() { impl_->Stop(); }
 
 }  // namespace grostan::server

@@ -33,15 +33,32 @@ std::string StoreName(const ServerOptions& options) {
     return IsPostgresUrl(options.db) ? "PostgreSQL" : "SQLite file " + options.db;
 }
 
+HttpSettings FrontSettings(const ServerOptions& options) {
+    HttpSettings settings;
+    settings.bind = options.bind;
+    settings.port = options.port;
+    settings.workers = options.workers;
+    settings.idleSeconds = options.idleTimeout;
+    settings.connections.total = static_cast<size_t>(options.maxConnections);
+    settings.connections.perAddress = static_cast<size_t>(options.maxPerAddress);
+    settings.connections.requestMs = int64_t{options.requestTimeout} * 1000;
+    settings.trustedProxies = options.trustedProxies;
+    return settings;
+}
+
 int Serve(const ServerOptions& options) {
     const sigset_t stops = StopSignals();
     pthread_sigmask(SIG_BLOCK, &stops, nullptr);
     signal(SIGPIPE, SIG_IGN);
 
+    // The port first: a server that cannot listen creates no database.
+    HttpFront front(FrontSettings(options), stderr);
+    const int port = front.Bind();
     const std::unique_ptr<ScoreStore> store = OpenScoreStore(options.db, static_cast<size_t>(options.workers));
     ScoreService service(*store, {{options.key, options.maxScore}, options.rate});
-    HttpFront front(service, {options.bind, options.port, options.workers, 64, 1024}, stderr);
-    const int port = front.Bind();
+    front.Route("/cgi/version.pl", [&service](const HttpRequest& request) {
+        return service.Handle(request.query, request.client);
+    });
     std::fprintf(stderr, "grostan-server: %s, listening on http://%s:%d/\n", StoreName(options).c_str(),
                  options.bind.find(':') == std::string::npos ? options.bind.c_str()
                                                              : ("[" + options.bind + "]").c_str(),
@@ -52,7 +69,7 @@ int Serve(const ServerOptions& options) {
         int signal = 0;
         sigwait(&stops, &signal);
         signalled = true;
-        std::fprintf(stderr, "grostan-server: stopping after the requests in flight\n");
+        std::fprintf(stderr, "grostan-server: stopping: answering the requests read, refusing the rest\n");
         front.Stop();
     });
     front.Run();

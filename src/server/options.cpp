@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "links/online_settings.h"
+#include "server/client_address.h"
 
 namespace grostan::server {
 
@@ -55,6 +56,18 @@ ServerOptions ParseOptions(const std::vector<std::string>& args) {
             options.workers = static_cast<int>(Number(option, value, 1, 256));
         } else if (option == "--max-score") {
             options.maxScore = Number(option, value, 0, 2'147'483'647);
+        } else if (option == "--max-connections") {
+            options.maxConnections = static_cast<int>(Number(option, value, 1, 1'000'000));
+        } else if (option == "--max-per-address") {
+            options.maxPerAddress = static_cast<int>(Number(option, value, 1, 1'000'000));
+        } else if (option == "--request-timeout") {
+            options.requestTimeout = static_cast<int>(Number(option, value, 1, 3600));
+        } else if (option == "--idle-timeout") {
+            options.idleTimeout = static_cast<int>(Number(option, value, 1, 3600));
+        } else if (option == "--trusted-proxy") {
+            const std::string address = NormalAddress(value);
+            if (address.empty()) throw std::invalid_argument("--trusted-proxy wants an IP address, not \"" + value + "\"");
+            options.trustedProxies.push_back(address);
         } else {
             throw std::invalid_argument("unknown option: " + option);
         }
@@ -79,11 +92,21 @@ std::string UsageText() {
            "  --key C         the key character the game sends (default: the game's)\n"
            "  --rate N        submissions a minute allowed from one address (default 10;\n"
            "                  0: no limit)\n"
-           "  --workers N     requests handled at once (default 8)\n"
+           "  --workers N     requests at the database at once (default 8); any number\n"
+           "                  of connections wait for them without holding one\n"
            "  --max-score N   highest score taken as plausible (default 10000000)\n"
+           "  --max-connections N  connections open at once (default 4000)\n"
+           "  --max-per-address N  connections open at once from one address (default 64)\n"
+           "  --request-timeout S  seconds a connection has to send a whole request,\n"
+           "                  from its opening or its previous answer (default 10)\n"
+           "  --idle-timeout S     seconds of silence that close a connection (default 5)\n"
+           "  --trusted-proxy ADDR a load balancer in front of this server (repeatable):\n"
+           "                  only from these is X-Forwarded-For believed, for the rate\n"
+           "                  limit and the log, and they have no per-address limit\n"
            "  --help          this text\n"
            "\n"
-           "SIGTERM or SIGINT stops the server after the requests in flight.\n";
+           "SIGTERM or SIGINT stops the server: every request it has read is answered,\n"
+           "or refused with 503 and Connection: close.\n";
 }
 
 }  // namespace grostan::server

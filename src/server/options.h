@@ -15,6 +15,11 @@ struct ServerOptions {
     int rate = 10;                 // submissions a minute from one address; 0: no limit
     int workers = 8;
     int64_t maxScore = 10'000'000;
+    int maxConnections = 4000;     // open at once, all addresses together
+    int maxPerAddress = 64;        // open at once from one address (trusted proxies excepted)
+    int requestTimeout = 10;       // seconds a connection has to send a whole request
+    int idleTimeout = 5;           // seconds of silence that close a connection
+    std::vector<std::string> trustedProxies;  // balancers whose X-Forwarded-For is believed
     bool help = false;
     ServerOptions();
 };

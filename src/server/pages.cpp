@@ -61,15 +61,16 @@ constexpr const char* kPageHead = R"(<!DOCTYPE html>
 <style>
 body{margin:0;padding:1rem;background:#1b2115;color:#e9e4cf;font:16px/1.4 system-ui,sans-serif}
 h1{margin:.2rem 0 1rem;font-size:1.6rem;color:#f0c75e;text-align:center;letter-spacing:.05em}
-table{width:100%;max-width:42rem;margin:0 auto;border-collapse:collapse}
-th,td{padding:.45rem .5rem;text-align:left}
+div.scroll{max-width:42rem;margin:0 auto;overflow-x:auto}
+table{width:100%;border-collapse:collapse}
+th,td{padding:.45rem .5rem;text-align:left;white-space:nowrap}
 th{border-bottom:2px solid #f0c75e;color:#f0c75e;font-weight:600}
 tbody tr:nth-child(odd){background:#262e1d}
 td.rank,td.score{text-align:right;font-variant-numeric:tabular-nums}
-td.name{font-weight:600;word-break:break-all}
-td.date{white-space:nowrap;color:#b9b39c}
+td.name{font-weight:600}
+td.date{color:#b9b39c}
 p.empty{text-align:center;color:#b9b39c}
-@media (max-width:30rem){body{padding:.4rem;font-size:14px}th,td{padding:.35rem .25rem}}
+@media (max-width:30rem){body{padding:.4rem;font-size:14px}h1{font-size:1.3rem}th,td{padding:.35rem .2rem}}
 </style>
 </head>
 <body>
@@ -83,7 +84,8 @@ std::string ScoreTablePage(const std::vector<ScoreRow>& rows) {
     if (rows.empty()) {
         page += "<p class=\"empty\">Результатов пока нет.</p>\n";
     } else {
-        page += "<table id=\"scores\">\n<thead><tr><th>#</th><th>Имя</th><th>Очки</th><th>Город</th><th>Дата</th>"
+        // Names and dates never break; on a narrow screen the table scrolls as a whole.
+        page += "<div class=\"scroll\">\n<table id=\"scores\">\n<thead><tr><th>#</th><th>Имя</th><th>Очки</th><th>Город</th><th>Дата</th>"
                 "</tr></thead>\n<tbody>\n";
         int rank = 0;
         for (const ScoreRow& row : rows) {
@@ -92,7 +94,7 @@ std::string ScoreTablePage(const std::vector<ScoreRow>& rows) {
                     "</td><td class=\"city\">" + EscapeHtml(row.add) + "</td><td class=\"date\">" +
                     DateText(row.time) + "</td></tr>\n";
         }
-        page += "</tbody>\n</table>\n";
+        page += "</tbody>\n</table>\n</div>\n";
     }
     page += "</body>\n</html>\n";
     return page;

@@ -31,6 +31,30 @@ constexpr const char* kSchema =
     " expires_at BIGINT NOT NULL);"
     "CREATE INDEX IF NOT EXISTS tokens_expiry ON tokens (expires_at);";
 
+// The connection URL and its password, as they could appear in a library
+// message; both stay out of errors, which end up in the log.
+std::string Scrubbed(std::string message, const std::string& url) {
+    std::vector<std::string> secrets = {url};
+    const size_t scheme = url.find("://");
+    const size_t at = url.find('@');
+    if (scheme != std::string::npos && at != std::string::npos && at > scheme) {
+        const size_t colon = url.find(':', scheme + 3);
+        if (colon < at) secrets.push_back(url.substr(colon + 1, at - colon - 1));
+    }
+    for (size_t p = url.find("password="); p != std::string::npos; p = url.find("password=", p + 1))
+        secrets.push_back(url.substr(p + 9, url.find('&', p) - p - 9));
+    for (const std::string& secret : secrets) {
+        if (secret.empty()) continue;
+        for (size_t p = message.find(secret); p != std::string::npos; p = message.find(secret, p + 3))
+            message.replace(p, secret.size(), "***");
+    }
+    return message;
+}
+
+StoreError PostgresError(const std::exception& e, const std::string& url) {
+    return StoreError(Scrubbed(std::string("PostgreSQL: ") + e.what(), url));
+}
+
 std::unique_ptr<pqxx::connection> Connect(const std::string& url) {
     auto connection = std::make_unique<pqxx::connection>(url);
     connection->prepare("forget_expired", "DELETE FROM tokens WHERE expires_at < $1");
@@ -48,6 +72,8 @@ std::unique_ptr<pqxx::connection> Connect(const std::string& url) {
 
 class ConnectionPool {
 public:
+    const std::string& Url() const { return url_; }
+
     ConnectionPool(std::string url, size_t size) : url_(std::move(url)), size_(std::max<size_t>(1, size)) {}
 
     // A connection for one request; goes back to the pool when the lease ends.
@@ -80,7 +106,7 @@ public:
             return Lease(*this, Connect(url_));
         } catch (const std::exception& e) {
             Return(nullptr);
-            throw StoreError(std::string("PostgreSQL: ") + e.what());
+            throw PostgresError(e, url_);
         }
     }
 
@@ -169,9 +195,11 @@ private:
             } catch (const pqxx::broken_connection& e) {
                 lease.Discard();
                 if (attempt == 0) continue;
-                throw StoreError(std::string("PostgreSQL: ") + e.what());
+                throw PostgresError(e, pool_.Url());
+            } catch (const StoreError&) {
+                throw;
             } catch (const std::exception& e) {
-                throw StoreError(std::string("PostgreSQL: ") + e.what());
+                throw PostgresError(e, pool_.Url());
             }
         }
     }
@@ -187,7 +215,7 @@ std::unique_ptr<ScoreStore> OpenPostgresStore(const std::string& url, size_t con
     } catch (const StoreError&) {
         throw;
     } catch (const std::exception& e) {
-        throw StoreError(std::string("PostgreSQL: ") + e.what());
+        throw PostgresError(e, url);
     }
 }
 

@@ -11,7 +11,7 @@ namespace grostan::server {
 
 namespace {
 
-Reply Word(int status, const char* word) { return {status, "text/plain; charset=utf-8", word, word}; }
+Reply Word(int status, const char* word) { return {status, "text/plain; charset=utf-8", word, word, {}}; }
 
 const std::string* Param(const QueryParams& query, const char* name) {
     const auto it = query.find(name);
@@ -42,8 +42,11 @@ Reply ScoreService::Handle(const QueryParams& query, const std::string& address)
         if (version) return Greet(address);
         if (submit) return Submit(query, address);
         return Show(query);
-    } catch (const StoreError&) {
-        return Word(503, "unavailable");
+    } catch (const StoreError& e) {
+        // The players see one word; the operator's log gets the database's own.
+        Reply reply = Word(503, "unavailable");
+        reply.detail = e.what();
+        return reply;
     }
 }
 
@@ -53,7 +56,7 @@ Reply ScoreService::Greet(const std::string& address) {
     const int64_t now = nowMs / 1000;
     const std::string token = NewToken();
     store_.AddToken(token, now + kTokenLifetimeSeconds, now);
-    return {200, "text/plain; charset=utf-8", "OK|1|grostan|0|" + token + "|", "token"};
+    return {200, "text/plain; charset=utf-8", "OK|1|grostan|0|" + token + "|", "token", {}};
 }
 
 Reply ScoreService::Submit(const QueryParams& query, const std::string& address) {
@@ -61,7 +64,7 @@ Reply ScoreService::Submit(const QueryParams& query, const std::string& address)
     if (!submissions_.Allow(address, nowMs)) return Word(429, "busy");
     const std::string* inf = Param(query, "inf");
     const CheckedSubmission checked = CheckSubmission(inf ? *inf : std::string(), settings_.rules);
-    if (!checked.Accepted()) return {400, "text/plain; charset=utf-8", checked.refusal, checked.refusal};
+    if (!checked.Accepted()) return {400, "text/plain; charset=utf-8", checked.refusal, checked.refusal, {}};
     const Submission& s = checked.submission;
     const int64_t now = nowMs / 1000;
     const ScoreRow row{Cp1251ToUtf8(s.name), s.score, Cp1251ToUtf8(s.add), now, address};
@@ -74,9 +77,9 @@ Reply ScoreService::Show(const QueryParams& query) {
     if (type && *type != "0") return Word(404, "type");
     const std::string* format = Param(query, "format");
     const std::vector<ScoreRow> rows = store_.Best(kTableRows);
-    if (format && *format == "json") return {200, "application/json", ScoreTableJson(rows), "json"};
+    if (format && *format == "json") return {200, "application/json", ScoreTableJson(rows), "json", {}};
     if (format && *format != "html") return Word(400, "format");
-    return {200, "text/html; charset=utf-8", ScoreTablePage(rows), "page"};
+    return {200, "text/html; charset=utf-8", ScoreTablePage(rows), "page", {}};
 }
 
 }  // namespace grostan::server

@@ -6,23 +6,14 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <string>
 
 #include "server/rate_limiter.h"
+#include "server/reply.h"
 #include "server/score_store.h"
 #include "server/submission.h"
 
 namespace grostan::server {
-
-using QueryParams = std::multimap<std::string, std::string>;
-
-struct Reply {
-    int status = 200;
-    std::string contentType = "text/plain; charset=utf-8";
-    std::string body;
-    std::string outcome;  // one word for the log; never the token or the key
-};
 
 struct ServiceSettings {
     SubmissionRules rules;

@@ -341,6 +341,7 @@ TEST(ServerProgram, BadStartsEndWithAClearMessage) {
         {{"--help"}, 0, "--db FILE|URL"},
         {{"--port", "http"}, 2, "--port wants a number"},
         {{"--key", "ab"}, 2, "--key wants one printable character"},
+        {{"--trusted-proxy", "balancer"}, 2, "--trusted-proxy wants an IP address"},
         {{"--port", "0", "--db", (dir.Path() / "missing" / "s.sqlite").string()}, 1, "cannot open"},
         {{"--port", "0", "--db", deadDatabase}, 1, "PostgreSQL"},
     };
@@ -359,6 +360,17 @@ TEST(ServerProgram, BadStartsEndWithAClearMessage) {
                          out, 10000),
               1);
     EXPECT_NE(ReadFile(out).find("cannot listen"), std::string::npos) << ReadFile(out);
+    EXPECT_NE(ReadFile(out).find("cannot listen on 127.0.0.1 port " + std::to_string(first.Port()) +
+                                 ": Address already in use"),
+              std::string::npos)
+        << ReadFile(out);
+
+    SCOPED_TRACE("a server that cannot listen touches no database");
+    const fs::path untouched = dir.Path() / "untouched.sqlite";
+    EXPECT_EQ(RunProgram({SERVER_BINARY, "--port", std::to_string(first.Port()), "--db", untouched.string()}, out,
+                         10000),
+              1);
+    EXPECT_FALSE(fs::exists(untouched));
 }
 
 }  // namespace

@@ -1,11 +1,18 @@
 #include "server_fixture.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
@@ -15,6 +22,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 #include "codec/codec.h"
 #include "server/options.h"
@@ -121,12 +129,118 @@ ServerProcess::~ServerProcess() {
     }
 }
 
+long ServerProcess::RssKb() const {
+    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    return -1;
+}
+
 void ServerProcess::Signal(int signal) const { kill(pid_, signal); }
 
 int ServerProcess::Wait(int timeoutMs) {
     const int status = WaitFor(pid_, timeoutMs);
     if (status != -1) ended_ = true;
     return status;
+}
+
+RawSocket::RawSocket(int port, const std::string& from) {
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return;
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    inet_pton(AF_INET, from.c_str(), &local.sin_addr);
+    sockaddr_in remote{};
+    remote.sin_family = AF_INET;
+    remote.sin_port = htons(static_cast<uint16_t>(port));
+    remote.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const int yes = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+    if (bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
+        connect(fd, reinterpret_cast<sockaddr*>(&remote), sizeof remote) != 0) {
+        close(fd);
+        return;
+    }
+    fd_ = fd;
+}
+
+RawSocket::~RawSocket() {
+    if (fd_ >= 0) close(fd_);
+}
+
+bool RawSocket::Send(const std::string& bytes) {
+    size_t sent = 0;
+    while (fd_ >= 0 && sent < bytes.size()) {
+        const ssize_t n = send(fd_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0) return false;
+        sent += static_cast<size_t>(n);
+    }
+    return fd_ >= 0;
+}
+
+void RawSocket::HalfClose() { shutdown(fd_, SHUT_WR); }
+
+namespace {
+
+// Appends what arrives within `timeoutMs`; false once the peer has closed.
+bool ReadSome(int fd, std::string& into, int timeoutMs) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, timeoutMs) <= 0) return true;
+    char chunk[65536];
+    const ssize_t n = recv(fd, chunk, sizeof chunk, 0);
+    if (n <= 0) return false;
+    into.append(chunk, static_cast<size_t>(n));
+    return true;
+}
+
+}  // namespace
+
+std::string RawSocket::ReadAll(int timeoutMs) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    std::string all = std::exchange(buffered_, "");
+    while (fd_ >= 0 && Clock::now() < deadline) {
+        const int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
+        if (!ReadSome(fd_, all, std::max(1, left))) break;
+    }
+    return all;
+}
+
+bool RawSocket::ClosedWithin(int timeoutMs) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (fd_ >= 0 && Clock::now() < deadline) {
+        const int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
+        if (!ReadSome(fd_, buffered_, std::max(1, left))) return true;
+    }
+    return false;
+}
+
+RawSocket::Response RawSocket::ReadResponse(int timeoutMs) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    Response r;
+    for (;;) {
+        const size_t end = buffered_.find("\r\n\r\n");
+        if (end != std::string::npos) {
+            r.head = buffered_.substr(0, end + 4);
+            std::string lower = r.head;
+            for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            const size_t length = lower.find("\r\ncontent-length:");
+            const size_t size = length == std::string::npos ? 0 : std::stoul(lower.substr(length + 17));
+            if (buffered_.size() >= end + 4 + size) {
+                r.status = r.head.size() > 12 ? std::atoi(r.head.c_str() + 9) : 0;
+                r.body = buffered_.substr(end + 4, size);
+                r.closes = lower.find("\r\nconnection: close") != std::string::npos;
+                buffered_.erase(0, end + 4 + size);
+                return r;
+            }
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (fd_ < 0 || left <= 0 || !ReadSome(fd_, buffered_, static_cast<int>(left))) return {};
+    }
+}
+
+std::string PageRequest(const std::string& extraHeaders) {
+    return "GET /cgi/version.pl?prg=Brimlak&show&type=0 HTTP/1.1\r\nHost: 127.0.0.1\r\n" + extraHeaders + "\r\n";
 }
 
 int RunProgram(const std::vector<std::string>& argv, const fs::path& output, int timeoutMs) {

@@ -50,6 +50,9 @@ public:
     ServerProcess& operator=(const ServerProcess&) = delete;
 
     int Port() const { return port_; }
+    pid_t Pid() const { return pid_; }
+    // Resident memory in kB, from /proc.
+    long RssKb() const;
     std::string HostPort() const { return "127.0.0.1:" + std::to_string(port_); }
     void Signal(int signal) const;
     // Waits for the exit; the exit status, or -1 when it did not end in time.
@@ -60,6 +63,41 @@ private:
     int port_ = 0;
     bool ended_ = false;
 };
+
+// A raw TCP connection to 127.0.0.1, from any loopback address, for the
+// clients a library would never be: trickling, idle, pipelining, hostile.
+class RawSocket {
+public:
+    // `from` is a loopback address such as 127.0.0.7; connects at once.
+    explicit RawSocket(int port, const std::string& from = "127.0.0.1");
+    ~RawSocket();
+    RawSocket(const RawSocket&) = delete;
+    RawSocket& operator=(const RawSocket&) = delete;
+
+    bool Connected() const { return fd_ >= 0; }
+    int Fd() const { return fd_; }
+    // False when the peer is gone.
+    bool Send(const std::string& bytes);
+    void HalfClose();
+    // Everything until the peer closes or `timeoutMs` passes.
+    std::string ReadAll(int timeoutMs);
+    // True when the peer has closed (the end of the stream, or a reset) within `timeoutMs`.
+    bool ClosedWithin(int timeoutMs);
+
+    struct Response {
+        int status = 0;  // 0: none came
+        std::string head, body;
+        bool closes = false;  // Connection: close
+    };
+    // One whole response (Content-Length bodies), or status 0 by `timeoutMs`.
+    Response ReadResponse(int timeoutMs);
+
+private:
+    int fd_ = -1;
+    std::string buffered_;
+};
+
+std::string PageRequest(const std::string& extraHeaders = "");
 
 // Runs a program to its end with output to a file; the exit status, -1 on a
 // time-out (the program is then killed).

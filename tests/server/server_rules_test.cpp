@@ -8,6 +8,8 @@
 
 #include "codec/codec.h"
 #include "links/online_settings.h"
+#include "server/client_address.h"
+#include "server/connection_table.h"
 #include "server/options.h"
 #include "server/pages.h"
 #include "server/rate_limiter.h"
@@ -168,6 +170,88 @@ TEST(ServerOptions, CommandLine) {
         {"--key", " "}, {"--rate", "-1"}, {"--workers", "0"}, {"--db", ""}, {"--frobnicate", "1"}, {"stray"},
     };
     for (const auto& args : bad) EXPECT_THROW(ParseOptions(args), std::invalid_argument) << args[0];
+}
+
+TEST(ServerOptions, LimitsAndTrustedProxies) {
+    const ServerOptions defaults = ParseOptions({});
+    EXPECT_TRUE(defaults.trustedProxies.empty());
+    const ServerOptions set =
+        ParseOptions({"--trusted-proxy", "10.0.0.2", "--trusted-proxy", "::ffff:10.0.0.3", "--max-connections", "100",
+                       "--max-per-address", "5", "--request-timeout", "4", "--idle-timeout", "2"});
+    EXPECT_EQ(set.trustedProxies, (std::vector<std::string>{"10.0.0.2", "10.0.0.3"}));
+    EXPECT_EQ(set.maxConnections, 100);
+    EXPECT_EQ(set.maxPerAddress, 5);
+    EXPECT_EQ(set.requestTimeout, 4);
+    EXPECT_EQ(set.idleTimeout, 2);
+    const std::vector<std::vector<std::string>> bad = {
+        {"--trusted-proxy", "balancer.example"}, {"--trusted-proxy", "10.0.0.0/8"}, {"--max-per-address", "0"},
+        {"--request-timeout", "0"}, {"--max-connections", "x"},
+    };
+    for (const auto& args : bad) EXPECT_THROW(ParseOptions(args), std::invalid_argument) << args[1];
+}
+
+TEST(ServerClientAddress, ATrustedProxyNamesTheClientNoOneElseDoes) {
+    const TrustedProxies trusted({"10.0.0.2", "10.0.0.3", "::1"});
+    struct Case {
+        const char* peer;
+        const char* forwardedFor;
+        const char* client;
+    };
+    const Case cases[] = {
+        {"203.0.113.5", "198.51.100.1", "203.0.113.5"},             // not a balancer: the header is ignored
+        {"10.0.0.2", "198.51.100.1", "198.51.100.1"},
+        {"10.0.0.2", "", "10.0.0.2"},                               // nothing said: the balancer itself
+        {"10.0.0.2", "1.1.1.1, 198.51.100.1", "198.51.100.1"},      // the left part is the client's own claim
+        {"10.0.0.2", "198.51.100.1, 10.0.0.3", "198.51.100.1"},     // through two balancers of ours
+        {"10.0.0.2", "198.51.100.1,garbage", "10.0.0.2"},           // garbage: the one who wrote it
+        {"10.0.0.2", "198.51.100.1 ,  ::ffff:192.0.2.7 ", "192.0.2.7"},
+        {"::1", "[2001:db8::1]", "2001:db8::1"},
+        {"10.0.0.2", "10.0.0.3", "10.0.0.3"},                       // only balancers: the first of them
+    };
+    for (const Case& c : cases) EXPECT_EQ(trusted.Client(c.peer, c.forwardedFor), c.client) << c.peer << " " << c.forwardedFor;
+    EXPECT_EQ(NormalAddress(" 127.0.0.1"), "127.0.0.1");
+    EXPECT_EQ(NormalAddress("::FFFF:127.0.0.1"), "127.0.0.1");
+    EXPECT_EQ(NormalAddress("127.1"), "");
+    EXPECT_EQ(NormalAddress("localhost"), "");
+}
+
+TEST(ServerConnections, BudgetsPerAddressAndInTotalAndADeadlineForEachRequest) {
+    ConnectionTable table({5, 2, 10'000}, TrustedProxies({"10.0.0.9"}));
+    int keys[8];
+    std::vector<int> cut;
+    const auto record = [&cut](int fd) { cut.push_back(fd); };
+    std::string example;
+    using R = ConnectionTable::Refusal;
+
+    EXPECT_EQ(table.MayOpen("10.0.0.1"), R::None);
+    table.Opened(&keys[0], "10.0.0.1", 100, 0);
+    table.Opened(&keys[1], "10.0.0.1", 101, 0);
+    EXPECT_EQ(table.MayOpen("10.0.0.1"), R::Address);
+    EXPECT_EQ(table.MayOpen("10.0.0.2"), R::None);
+    for (int i = 2; i < 5; ++i) {
+        EXPECT_EQ(table.MayOpen("10.0.0.9"), R::None) << "a trusted proxy has no per-address budget";
+        table.Opened(&keys[i], "10.0.0.9", 100 + i, 1000);
+    }
+    EXPECT_EQ(table.MayOpen("10.0.0.9"), R::Total);
+    table.Closed(&keys[1]);
+    EXPECT_EQ(table.MayOpen("10.0.0.1"), R::None) << "a closed connection frees its place";
+
+    table.RequestIn(&keys[2]);  // being answered: never cut
+    table.Answered(&keys[3], 5000);  // its next request's time starts again
+    EXPECT_EQ(table.CutLate(9999, record, example), 0u);
+    EXPECT_EQ(table.CutLate(10'000, record, example), 1u);
+    EXPECT_EQ(cut, std::vector<int>{100});
+    EXPECT_EQ(example, "10.0.0.1");
+    EXPECT_EQ(table.CutLate(11'000, record, example), 1u) << "each connection is cut once";
+    EXPECT_EQ(cut, (std::vector<int>{100, 104}));
+    EXPECT_EQ(table.Answering(), 1u);
+
+    SCOPED_TRACE("on stopping, everything but the request being answered is cut");
+    EXPECT_EQ(table.CutWaiting(record), 1u);
+    EXPECT_EQ(cut, (std::vector<int>{100, 104, 103}));
+    table.Answered(&keys[2], 12'000);
+    EXPECT_EQ(table.Answering(), 0u);
+    EXPECT_EQ(table.Open(), 4u);
 }
 
 // The service on a real store of the current backend, with a clock the test moves.

@@ -1,0 +1,333 @@
+// The real grostan-server against the clients the internet sends: slow
+// ones, idle ones, crowds of browsers, hostile requests, a balancer in
+// front, a stop in the middle of it all, a failing database and a phone.
+
+#include <signal.h>
+#include <sqlite3.h>
+
+#include <gtest/gtest.h>
+#include <pqxx/pqxx>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "server_fixture.h"
+
+namespace grostan::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+double MsSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+
+// A loopback address of its own for the n-th client, as different players have.
+// The log once it holds `text` (a line is written when its answer has gone), or as it is after 5 s.
+std::string LogWith(const fs::path& log, const std::string& text) {
+    std::string now = ReadFile(log);
+    for (int i = 0; i < 500 && now.find(text) == std::string::npos; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        now = ReadFile(log);
+    }
+    return now;
+}
+
+std::string Address(int n) { return "127.0." + std::to_string(1 + n / 250) + "." + std::to_string(1 + n % 250); }
+
+const std::string kGreeting = "GET /cgi/version.pl?version&prg=Brimlak HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+
+struct OneServer : ::testing::Test {
+    TempDir dir;
+    TestDatabase db;
+    std::unique_ptr<ServerProcess> server;
+
+    void Start(std::vector<std::string> args) {
+        args.insert(args.begin(), {"--rate", "0"});
+        server = std::make_unique<ServerProcess>(db.Url(), args, dir.Path() / "server.log");
+    }
+    std::string Log(const std::string& awaited = "") const { return LogWith(dir.Path() / "server.log", awaited); }
+    // A page fetched by a fresh connection; its time in ms, or -1 without a 200.
+    double TimedPage(const std::string& from = "127.0.0.1") const {
+        const auto t0 = Clock::now();
+        RawSocket s(server->Port(), from);
+        if (!s.Send(PageRequest("Connection: close\r\n"))) return -1;
+        return s.ReadResponse(30000).status == 200 ? MsSince(t0) : -1;
+    }
+};
+
+TEST_F(OneServer, TricklingSocketsHoldNoOneUpAndAreCutAtTheirDeadline) {
+    Start({"--workers", "8", "--request-timeout", "3"});
+    // Four times the workers, each sending one byte of a request every 700 ms.
+    std::vector<std::unique_ptr<RawSocket>> slow;
+    for (int i = 0; i < 32; ++i) slow.push_back(std::make_unique<RawSocket>(server->Port(), Address(i % 8)));
+    std::atomic<bool> done{false};
+    std::thread trickle([&] {
+        const std::string request = PageRequest();
+        for (size_t at = 0; !done && at < request.size(); ++at) {
+            for (auto& s : slow) s->Send(request.substr(at, 1));
+            for (int i = 0; i < 70 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const double ms = TimedPage();
+    EXPECT_GE(ms, 0) << "a normal request is answered";
+    EXPECT_LT(ms, 2000) << "and soon";
+
+    SCOPED_TRACE("each trickler loses its connection at its deadline, having got no answer");
+    for (auto& s : slow) EXPECT_TRUE(s->ClosedWithin(6000));
+    done = true;
+    trickle.join();
+    EXPECT_NE(Log("cut: no whole").find("cut: no whole request within 3 s"), std::string::npos) << Log();
+}
+
+TEST_F(OneServer, TwelveBrowserLikeVisitorsASecondEachGetThePageQuickly) {
+    Start({});
+    // Like a browser: one connection for the page and one opened ahead, both left open afterwards.
+    std::vector<std::unique_ptr<RawSocket>> kept;
+    std::vector<double> waits;
+    const auto start = Clock::now();
+    for (int v = 0; v < 60; ++v) {
+        std::this_thread::sleep_until(start + std::chrono::milliseconds(v * 1000 / 12));
+        const auto t0 = Clock::now();
+        kept.push_back(std::make_unique<RawSocket>(server->Port(), Address(v)));
+        kept.push_back(std::make_unique<RawSocket>(server->Port(), Address(v)));
+        RawSocket& page = *kept[kept.size() - 2];
+        ASSERT_TRUE(page.Send(PageRequest()));
+        const RawSocket::Response r = page.ReadResponse(30000);
+        EXPECT_EQ(r.status, 200) << "visitor " << v;
+        waits.push_back(MsSince(t0));
+    }
+    std::sort(waits.begin(), waits.end());
+    EXPECT_LT(waits.back(), 1000) << "the slowest of 60 visitors; median " << waits[waits.size() / 2] << " ms";
+}
+
+TEST_F(OneServer, HostileRequestsGetShortRefusalsAndOddOnesStillAnAnswer) {
+    Start({});
+    RawSocket plain(server->Port());
+    plain.Send(PageRequest("Connection: close\r\n"));
+    const RawSocket::Response page = plain.ReadResponse(10000);
+    ASSERT_EQ(page.status, 200);
+
+    std::string manyRanges = "Range: bytes=0-";
+    for (int i = 1; i < 100; ++i) manyRanges += ",0-";
+    std::string manyHeaders;
+    for (int i = 0; i < 200; ++i) manyHeaders += "X-H" + std::to_string(i) + ": 1\r\n";
+    const std::string pagePath = "/cgi/version.pl?prg=Brimlak&show&type=0";
+    struct Case {
+        const char* what;
+        std::string request;
+        std::vector<int> statuses;  // any of these
+        size_t mostBody;
+    };
+    const Case cases[] = {
+        {"100 ranges", PageRequest(manyRanges + "\r\nConnection: close\r\n"), {200, 416}, page.body.size()},
+        {"1 MB of headers", PageRequest("X-Big: " + std::string(1 << 20, 'a') + "\r\n"), {431, 413, 400}, 1024},
+        {"200 header lines", PageRequest(manyHeaders), {431}, 1024},
+        {"a URL of 100 kB", "GET /cgi/version.pl?" + std::string(100'000, 'K') + " HTTP/1.1\r\nHost: x\r\n\r\n",
+         {414, 431}, 1024},
+        {"a body on a GET", PageRequest("Content-Length: 5000\r\n") + std::string(5000, 'x'), {413}, 100},
+        {"another method", "DELETE " + pagePath + " HTTP/1.1\r\nHost: x\r\n\r\n", {405}, 100},
+        {"another path", "GET /etc/passwd HTTP/1.1\r\nHost: x\r\n\r\n", {404}, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RawSocket s(server->Port());
+        s.Send(c.request);
+        const RawSocket::Response r = s.ReadResponse(10000);
+        EXPECT_NE(std::find(c.statuses.begin(), c.statuses.end(), r.status), c.statuses.end()) << r.head;
+        EXPECT_LE(r.body.size(), c.mostBody);
+        EXPECT_LE(s.ReadAll(500).size(), 0u) << "nothing more comes";
+    }
+
+    SCOPED_TRACE("a request followed by a half-close is answered");
+    RawSocket half(server->Port());
+    half.Send(kGreeting);
+    half.HalfClose();
+    EXPECT_EQ(half.ReadResponse(10000).status, 200);
+
+    SCOPED_TRACE("pipelined requests are all answered, in order");
+    RawSocket pipelined(server->Port());
+    pipelined.Send(kGreeting + PageRequest() + kGreeting);
+    EXPECT_EQ(pipelined.ReadResponse(10000).body.substr(0, 3), "OK|");
+    EXPECT_EQ(pipelined.ReadResponse(10000).body.substr(0, 15), "<!DOCTYPE html>");
+    EXPECT_EQ(pipelined.ReadResponse(10000).body.substr(0, 3), "OK|");
+}
+
+TEST_F(OneServer, HugeHeadersFromManySocketsLeaveMemoryBounded) {
+    Start({});
+    const long before = server->RssKb();
+    const std::string header = "X-Big: " + std::string(1 << 20, 'a') + "\r\n";
+    for (int round = 0; round < 4; ++round) {
+        std::vector<std::unique_ptr<RawSocket>> sockets;
+        for (int i = 0; i < 40; ++i) sockets.push_back(std::make_unique<RawSocket>(server->Port(), Address(i)));
+        std::vector<std::thread> senders;
+        for (auto& s : sockets) senders.emplace_back([&s, &header] { s->Send(PageRequest(header)); });
+        for (std::thread& t : senders) t.join();
+        for (auto& s : sockets) EXPECT_EQ(s->ReadResponse(10000).status / 100, 4);
+    }
+    const long after = server->RssKb();
+    EXPECT_LT(after - before, 16 * 1024) << "160 MB of headers sent; kB before " << before << ", after " << after;
+    EXPECT_GE(TimedPage(), 0);
+}
+
+TEST_F(OneServer, OnlyATrustedProxyNamesTheClient) {
+    Start({"--trusted-proxy", "127.0.0.1", "--rate", "1", "--max-per-address", "4"});
+    const auto greet = [&](const std::string& from, const std::string& forwardedFor) {
+        RawSocket s(server->Port(), from);
+        s.Send("GET /cgi/version.pl?version&prg=Brimlak HTTP/1.1\r\nHost: x\r\nX-Forwarded-For: " + forwardedFor +
+               "\r\nConnection: close\r\n\r\n");
+        return s.ReadResponse(10000).status;
+    };
+    // --rate 1 leaves two greetings a minute per player.
+    EXPECT_EQ(greet("127.0.0.1", "203.0.113.5"), 200);
+    EXPECT_EQ(greet("127.0.0.1", "198.51.100.7, 203.0.113.5"), 200) << "only the balancer's own entry counts";
+    EXPECT_EQ(greet("127.0.0.1", "203.0.113.5"), 429) << "the same player, a third time";
+    EXPECT_EQ(greet("127.0.0.1", "203.0.113.6"), 200) << "another player behind the same balancer";
+    EXPECT_EQ(greet("127.0.0.2", "203.0.113.9"), 200);
+    EXPECT_EQ(greet("127.0.0.2", "203.0.113.10"), 200);
+    EXPECT_EQ(greet("127.0.0.2", "203.0.113.11"), 429) << "from anyone else the header proves nothing";
+
+    SCOPED_TRACE("the balancer is not held to the per-address connection limit; others are");
+    std::vector<std::unique_ptr<RawSocket>> fromBalancer, fromOne;
+    for (int i = 0; i < 10; ++i) fromBalancer.push_back(std::make_unique<RawSocket>(server->Port(), "127.0.0.1"));
+    for (int i = 0; i < 6; ++i) fromOne.push_back(std::make_unique<RawSocket>(server->Port(), "127.0.0.3"));
+    for (auto& s : fromBalancer) s->Send(PageRequest("X-Forwarded-For: 203.0.113.20\r\n"));
+    for (auto& s : fromBalancer) EXPECT_EQ(s->ReadResponse(10000).status, 200);
+    int answered = 0;
+    for (auto& s : fromOne) answered += s->Send(PageRequest()) && s->ReadResponse(3000).status == 200;
+    EXPECT_EQ(answered, 4);
+
+    const std::string log = Log("127.0.0.3 refused");
+    EXPECT_NE(log.find(" 203.0.113.6 via 127.0.0.1 GET /cgi/version.pl version 200 token "), std::string::npos) << log;
+    EXPECT_NE(log.find(" 127.0.0.2 GET /cgi/version.pl version 429 busy "), std::string::npos) << log;
+    EXPECT_NE(log.find("127.0.0.3 refused: 4 connections from this address already"), std::string::npos) << log;
+}
+
+TEST_F(OneServer, SigtermAnswersOrRefusesEveryRequestItHasRead) {
+    Start({"--workers", "2"});
+    // Idle keep-alive connections, each after one answer.
+    std::vector<std::unique_ptr<RawSocket>> idle;
+    for (int i = 0; i < 20; ++i) {
+        idle.push_back(std::make_unique<RawSocket>(server->Port(), Address(i)));
+        idle.back()->Send(kGreeting);
+        ASSERT_EQ(idle.back()->ReadResponse(10000).status, 200);
+    }
+    // Busy ones: three pipelined requests each, sent just before the signal.
+    std::vector<std::unique_ptr<RawSocket>> busy;
+    for (int i = 0; i < 40; ++i) busy.push_back(std::make_unique<RawSocket>(server->Port(), Address(100 + i)));
+    for (auto& s : busy) s->Send(kGreeting + PageRequest() + kGreeting);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    server->Signal(SIGTERM);
+
+    for (auto& s : busy) {
+        // Each request is answered, or the answer before it said the connection closes.
+        for (int i = 0; i < 3; ++i) {
+            const RawSocket::Response r = s->ReadResponse(15000);
+            ASSERT_TRUE(r.status == 200 || r.status == 503) << "request " << i << ": " << r.head;
+            if (r.status == 503) {
+                EXPECT_TRUE(r.closes) << r.head;
+            }
+            if (r.closes) {
+                EXPECT_TRUE(s->ClosedWithin(15000));
+                break;
+            }
+        }
+    }
+    for (auto& s : idle) EXPECT_TRUE(s->ClosedWithin(15000)) << "idle connections are closed, not left hanging";
+    EXPECT_EQ(server->Wait(), 0);
+    EXPECT_NE(Log().find("grostan-server: stopped"), std::string::npos);
+}
+
+TEST_F(OneServer, ChromiumAt390PixelsKeepsATenLetterNameOnOneLine) {
+    const fs::path chromium = "/usr/bin/chromium";
+    if (!fs::exists(chromium)) GTEST_SKIP() << "no /usr/bin/chromium: install the chromium package to run this test";
+    Start({});
+    const std::string konstantin = "\xEA\xEE\xED\xF1\xF2\xE0\xED\xF2\xE8\xED";  // "константин", 10 letters
+    const std::string town = "\xEF\xE5\xF2\xF0\xEE\xEF\xE0\xE2\xEB\xEE";       // "петропавло", 10 letters
+    for (const std::string score : {"10000000", "9999999", "5"}) {
+        RawSocket s(server->Port());
+        s.Send(kGreeting);
+        const std::string token = s.ReadResponse(10000).body.substr(15, 32);
+        s.Send("GET /cgi/version.pl?hs&prg=Brimlak&inf=" + EncodedSubmission(konstantin, score, 'Q', token, town) +
+               " HTTP/1.1\r\nHost: x\r\n\r\n");
+        ASSERT_EQ(s.ReadResponse(10000).body, "OK");
+    }
+    // The served page as it is, in frames as wide as phones, measured by a
+    // page of the test's own (the server's page allows no script).
+    RawSocket s(server->Port());
+    s.Send(PageRequest());
+    std::ofstream(dir.Path() / "page.html") << s.ReadResponse(10000).body;
+    std::ofstream(dir.Path() / "phones.html") << R"(<!DOCTYPE html>
+<html><body>
+<iframe src="page.html" width="360" height="640"></iframe>
+<iframe src="page.html" width="390" height="844"></iframe>
+<iframe src="page.html" width="414" height="896"></iframe>
+<script>
+const frames = [...document.querySelectorAll('iframe')];
+const measure = f => {
+  const d = f.contentDocument;
+  const lines = [...d.querySelectorAll('td.name')].map(td => {
+    const r = d.createRange(); r.selectNodeContents(td); return r.getClientRects().length; });
+  return f.contentWindow.innerWidth + ':page=' + d.documentElement.scrollWidth + ',lines=' + lines.join('/');
+};
+// The page's load comes after every frame's.
+addEventListener('load', () => document.body.setAttribute('data-measured', frames.map(measure).join(' ')));
+</script>
+</body></html>
+)";
+    TempDir profile;
+    const fs::path dom = dir.Path() / "dom.html";
+    const int status = RunProgram({chromium.string(), "--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
+                                   "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                                   "--allow-file-access-from-files", "--user-data-dir=" + profile.Path().string(),
+                                   "--dump-dom", "file://" + (dir.Path() / "phones.html").string()},
+                                  dom, 90000);
+    ASSERT_EQ(status, 0) << ReadFile(dom);
+    const std::string text = ReadFile(dom);
+    // Names whole on one line, and the page itself never wider than the phone
+    // (a table too wide scrolls inside its own box).
+    EXPECT_NE(text.find("data-measured=\"360:page=360,lines=1/1/1 390:page=390,lines=1/1/1 414:page=414,lines=1/1/1\""),
+              std::string::npos)
+        << text.substr(0, 3000);
+}
+
+// The database refuses: the players get one word, the operator the reason.
+TEST(DatabaseFaults, A503InTheLogSaysWhatTheDatabaseSaid) {
+    TempDir dir;
+    TestDatabase db;
+    ServerProcess server(db.Url(), {}, dir.Path() / "server.log");
+    {
+        RawSocket s(server.Port());
+        s.Send(kGreeting);
+        ASSERT_EQ(s.ReadResponse(10000).status, 200);
+    }
+    // A table gone from under the server, as an operator's mistake would do.
+    if (db.IsPostgres()) {
+        pqxx::connection c(db.Url());
+        pqxx::nontransaction w(c);
+        w.exec("ALTER TABLE tokens RENAME TO tokens_gone");
+    } else {
+        sqlite3* c = nullptr;
+        ASSERT_EQ(sqlite3_open(db.Url().c_str(), &c), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(c, "ALTER TABLE tokens RENAME TO tokens_gone", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(c);
+    }
+    RawSocket s(server.Port(), "127.0.0.9");
+    s.Send(kGreeting);
+    const RawSocket::Response r = s.ReadResponse(10000);
+    EXPECT_EQ(r.status, 503);
+    EXPECT_EQ(r.body, "unavailable");
+    const std::string log = LogWith(dir.Path() / "server.log", " 127.0.0.9 GET");
+    const size_t line = log.find(" 127.0.0.9 GET /cgi/version.pl version 503 unavailable ");
+    ASSERT_NE(line, std::string::npos) << log;
+    EXPECT_NE(log.find("tokens", line), std::string::npos) << "the database's own words: " << log;
+    if (db.IsPostgres()) {
+        EXPECT_EQ(log.find(db.Url()), std::string::npos) << "never the connection URL";
+    }
+}
+
+}  // namespace
+}  // namespace grostan::test
