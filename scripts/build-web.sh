@@ -37,7 +37,7 @@ cmake --build "$out" -j"$jobs" --target grostan >/dev/null
 # What the server publishes, and nothing else of the build.
 rm -rf build/web.new && mkdir -p build/web.new
 cp "$out/web/grostan.html" build/web.new/index.html
-cp "$out/web/grostan.js" "$out/web/grostan.wasm" "$out/web/grostan.data" build/web.new/
+cp "$out/web/grostan-page.js" "$out/web/grostan.js" "$out/web/grostan.wasm" "$out/web/grostan.data" build/web.new/
 for f in build/web.new/*; do gzip -9 -n -k "$f"; done
 rm -rf build/web && mv build/web.new build/web
 echo "build-web: $(du -sb build/web | cut -f1) bytes in build/web"

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -88,6 +90,25 @@ void RunDueSteps() {
 
 }  // namespace
 
+// What the page's tests read between frames: one line of JSON, or "{}"
+// before the game has started.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* grostan_state() {
+    static std::string line;
+    if (!game) return "{}";
+    const grostan::TMainForm& f = game->form;
+    std::string scores;
+    for (const auto& row : f.HighScores) scores += (scores.empty() ? "" : ",") + std::to_string(row.Score);
+    const auto flag = [](bool b) { return b ? "true" : "false"; };
+    line = "{\"screen\":" + std::to_string(static_cast<int>(f.FScreen)) + ",\"score\":" + std::to_string(f.FScore) +
+           ",\"level\":" + std::to_string(f.FLevel) + ",\"lives\":" + std::to_string(f.FLives) +
+           ",\"paused\":" + flag(f.GamePause.Checked) + ",\"music\":" + flag(f.GameMusic.Checked) +
+           ",\"sound\":" + flag(f.GameSound.Checked) + ",\"naming\":" + flag(f.GameEnterName.Checked) + ",\"editing\":" + flag(f.GamegoEdit.Checked) +
+           ",\"send\":" + flag(f.GameSendResult.Checked) + ",\"scores\":[" + scores + "]" +
+           ",\"lowest\":" + std::to_string(f.HighScores.back().Score) +
+           ",\"terminated\":" + flag(game->app.Terminated()) + "}";
+    return line.c_str();
+}
+
 // Called by the page once the stored user folder has been loaded.
 extern "C" EMSCRIPTEN_KEEPALIVE void grostan_start() {
     if (const std::string missing = grostan::MissingDataMessage(kDataFolder); !missing.empty()) return Fail(missing);
@@ -95,6 +116,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void grostan_start() {
     fs::current_path(kUserFolder, ec);
     if (ec) return Fail("cannot use the stored user folder (" + ec.message() + ")");
     grostan::SetDataFolder(kDataFolder);
+    // SDL's software renderer: the 800 x 600 picture goes to a plain 2-D canvas
+    // that the page scales, crisp, with CSS; cheaper than a WebGL context for
+    // one picture a frame, and readable by the page's tests.
+    setenv("SDL_RENDER_DRIVER", "software", 0);
     try {
         game = new WebGame(grostan::CreateSdlHost());
         game->app.Title = grostan::kCaption;

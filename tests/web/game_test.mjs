@@ -1,0 +1,127 @@
+// The game in a real browser against the real server:
+//   node game_test.mjs BASE_URL SCREENSHOT_DIR
+// the menu appears, a click starts a game, a shot scores, P pauses, an option
+// and a new high score survive a reload, and a result sent from the game shows
+// on the server's table page. Exits non-zero at the first failure.
+import { join } from "node:path";
+import { launch, GamePage, Screen, sleep } from "./browser.mjs";
+
+const [base, shots] = process.argv.slice(2);
+const shot = (name) => join(shots, name);
+const kPlayer = "Тест";  // typed on a Russian keyboard layout
+// Game pixels of the buttons (centres of the game's own hot rectangles).
+const kStart = [396, 57], kOptions = [396, 240], kMusicOff = [471, 242], kOptionsBack = [388, 485];
+
+function check(ok, what) {
+  if (!ok) throw new Error("failed: " + what);
+  console.log("ok - " + what);
+}
+
+// Keys as a Russian layout sends them: the physical key's code, the Cyrillic text.
+const kRussianKeys = { "Т": ["KeyN", 78], "е": ["KeyT", 84], "с": ["KeyC", 67], "т": ["KeyN", 78] };
+async function typeRussian(page, text) {
+  const cdp = await page.createCDPSession();
+  for (const ch of text) {
+    const [code, vk] = kRussianKeys[ch];
+    await cdp.send("Input.dispatchKeyEvent", { type: "keyDown", key: ch, code, windowsVirtualKeyCode: vk, text: ch, unmodifiedText: ch });
+    await cdp.send("Input.dispatchKeyEvent", { type: "keyUp", key: ch, code, windowsVirtualKeyCode: vk });
+    await sleep(60);
+  }
+  await cdp.detach();
+}
+
+// Shoots at points spread over the field until the score moves, or gives up.
+async function shootUntilScored(game, limitMs) {
+  const end = Date.now() + limitMs;
+  for (let i = 0; Date.now() < end; i++) {
+    const x = 40 + ((i * 97) % 720), y = 230 + ((i * 53) % 330);
+    await game.click(x, y);
+    const s = await game.state();
+    if (s.score > 0 || s.screen !== Screen.game) return s;
+    await sleep(30);
+  }
+  return game.state();
+}
+
+async function main() {
+  const { browser, removeProfile } = await launch();
+  const page = await browser.newPage();
+  const game = new GamePage(page);
+  try {
+    await game.open(base);
+    await game.waitFor("the main menu after the splash", (s) => s.screen === Screen.menu, 30000);
+    await sleep(500);
+    const menu = await game.canvasSummary();
+    await game.screenshot(shot("menu.png"));
+    check(menu.width === 800 && menu.height === 600, `the canvas holds the 800 x 600 picture (${menu.width} x ${menu.height})`);
+    check(menu.lit > 800 * 600 * 0.5 && menu.colours > 50, `the menu is drawn (${menu.lit} lit pixels, ${menu.colours} colours)`);
+
+    await game.click(...kOptions);
+    await game.waitFor("the options screen", (s) => s.screen === Screen.options);
+    await game.click(...kMusicOff);
+    await game.waitFor("music off", (s) => !s.music);
+    await game.screenshot(shot("options.png"));
+    await game.click(...kOptionsBack);
+    await game.waitFor("the menu again", (s) => s.screen === Screen.menu);
+
+    await game.click(...kStart);
+    await game.waitFor("the game screen", (s) => s.screen === Screen.game);
+    check(true, "a click on the start button starts a game");
+    await sleep(4000);  // the level's intro
+    const scored = await shootUntilScored(game, 60000);
+    await game.screenshot(shot("shooting.png"));
+    check(scored.score > 0, `a shot scores (${scored.score})`);
+
+    await page.keyboard.press("KeyP");
+    const paused = await game.waitFor("the pause", (s) => s.paused);
+    await sleep(300);
+    await game.screenshot(shot("paused.png"));
+    check(paused.paused, "P pauses the game");
+    await page.keyboard.press("KeyP");
+    await game.waitFor("the pause's end", (s) => !s.paused);
+    check(true, "P again resumes it");
+
+    // Keeps shooting until the enemies win: the score must beat the table's last row.
+    const end = Date.now() + 420000;
+    let s = await game.state();
+    for (let i = 0; s.screen === Screen.game && Date.now() < end; i++) {
+      const x = 40 + ((i * 97) % 720), y = 230 + ((i * 53) % 330);
+      await game.click(x, y);
+      await sleep(40);
+      if (i % 10 === 0) s = await game.state();
+    }
+    s = await game.waitFor("the game-over screen", (st) => st.screen === Screen.gameOver, 5000);
+    const finalScore = s.score;
+    check(finalScore > s.lowest, `the game ends with a score for the table (${finalScore} > ${s.lowest})`);
+    await game.waitFor("the name panel", (st) => st.naming, 10000);
+    check((await game.state()).send, "the name panel offers to send the result");
+    await typeRussian(page, kPlayer);
+    await game.screenshot(shot("name.png"));
+    await page.keyboard.press("Enter");
+    await game.waitFor("the high-score table", (st) => st.screen === Screen.highScores);
+    await sleep(1500);  // the two requests to the server
+    await game.screenshot(shot("highscores.png"));
+
+    await page.reload({ waitUntil: "load" });
+    await page.waitForFunction(() => window.Module && Module.grostanRunning, { timeout: 60000 });
+    const after = await game.state();
+    check(after.music === false, "the music switch survives a reload");
+    check(after.scores.includes(finalScore), `the new high score survives a reload (${after.scores.join(",")})`);
+
+    const table = await page.evaluate(async () => (await fetch("/cgi/version.pl?prg=Brimlak&show&type=0")).text());
+    check(table.includes(String(finalScore)), "the result sent from the game is on the server's table page");
+    check(table.includes(kPlayer), "with the Russian name typed in the game");
+    const errors = game.log.filter((l) => l.startsWith("page error"));
+    check(errors.length === 0, "no script errors: " + errors.join("; "));
+  } catch (e) {
+    await game.screenshot(shot("failure.png")).catch(() => {});
+    console.error(e.message);
+    console.error("page log:\n  " + game.log.slice(-30).join("\n  "));
+    process.exitCode = 1;
+  } finally {
+    await browser.close();
+    removeProfile();
+  }
+}
+
+main();
