@@ -11,7 +11,7 @@ repo="$(cd "$here/../.." && pwd)"
 ports="${PORTS_DIR:-$repo/build/ports}"
 jobs="${JOBS:-2}"
 # A library's recipe version: bump it when its build_* function changes.
-declare -A recipe=([freetype]=1 [libjpeg-turbo]=2 [libxmp]=1 [libsdl2]=2 [libsdl2-ttf]=2)
+declare -A recipe=([freetype]=1 [libjpeg-turbo]=3 [libxmp]=1 [libsdl2]=2 [libsdl2-ttf]=2)
 
 bash "$here/install-port-deps.sh"
 bash "$here/fetch-sources.sh"

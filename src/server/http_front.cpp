@@ -337,7 +337,7 @@ private:
 
     // ---- requests ----
 
-    static Reply Word(int status, const char* word) { return {status, "text/plain; charset=utf-8", word, word, ""}; }
+    static Reply Word(int status, const char* word) { return {status, "text/plain; charset=utf-8", word, word, "", {}}; }
 
     static std::string ForwardedFor(MHD_Connection* c) {
         std::string all;
