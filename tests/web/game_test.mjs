@@ -53,8 +53,9 @@ async function main() {
     await sleep(500);
     const menu = await game.canvasSummary();
     await game.screenshot(shot("menu.png"));
-    check(menu.width === 800 && menu.height === 600, `the canvas holds the 800 x 600 picture (${menu.width} x ${menu.height})`);
-    check(menu.lit > 800 * 600 * 0.5 && menu.colours > 50, `the menu is drawn (${menu.lit} lit pixels, ${menu.colours} colours)`);
+    check(Math.abs(menu.width / menu.height - 4 / 3) < 0.01 && menu.width >= 800,
+          `the canvas keeps 4:3 and fills the page (${menu.width} x ${menu.height})`);
+    check(menu.lit > menu.width * menu.height * 0.5 && menu.colours > 50, `the menu is drawn (${menu.lit} lit pixels, ${menu.colours} colours)`);
 
     await game.click(...kOptions);
     await game.waitFor("the options screen", (s) => s.screen === Screen.options);

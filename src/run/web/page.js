@@ -23,6 +23,13 @@
     window.addEventListener(type, resumeAudio, true);
   });
 
+  // A hidden tab is a window the player has left, as when it loses focus: the
+  // game pauses, and resumes once the page has the focus again.
+  document.addEventListener("visibilitychange", function () {
+    if (document.hidden) window.dispatchEvent(new FocusEvent("blur"));
+    else if (document.hasFocus()) window.dispatchEvent(new FocusEvent("focus"));
+  });
+
   // The user folder goes to IndexedDB after every save; saves that come while
   // one is being written are written together right after it.
   var syncing = false, again = false;

@@ -14,8 +14,8 @@
 #include <memory>
 
 #include "game/main_form.h"
-#include "platform/recording/forwarding_host.h"
 #include "platform/sdl/sdl_host.h"
+#include "run/web/held_host.h"
 #include "platform/system/game_folders.h"
 
 namespace {
@@ -31,26 +31,9 @@ constexpr const char* kUserFolder = "/user";
 // the next call, so the page never stalls in one.
 constexpr int kMaxStepsPerCall = 64;
 
-// A page cannot block. The game's blocking waits (the game-over press, the
-// end of the exit advertisement) become a hold: the clock jumps to the end
-// of the wait at once, so what follows the wait sees the same time as on a
-// desktop, and the loop runs nothing until the real time has caught up.
-class HeldHost : public grostan::ForwardingHost {
-public:
-    using ForwardingHost::ForwardingHost;
-
-    uint64_t NowMs() const override { return std::max(inner_.NowMs(), holdUntil_); }
-    void Delay(uint32_t ms) override { holdUntil_ = NowMs() + ms; }
-    void WaitEvent(uint64_t) override {}  // the browser waits between calls
-    bool Holding() const { return inner_.NowMs() < holdUntil_; }
-
-private:
-    uint64_t holdUntil_ = 0;
-};
-
 struct WebGame {
     std::unique_ptr<grostan::Host> window;
-    HeldHost host;
+    grostan::HeldHost host;
     grostan::TApplication app;
     grostan::TMainForm form;
 
