@@ -19,9 +19,7 @@ game_url="$web_url"
 # The blank page and the busy frame from plain servers of the same kind.
 mkdir -p "$work/blank" "$work/busy"
 cp build/web-build/web-blank/* "$work/blank/"
-mv "$work/blank/grostan-blank.html" "$work/blank/index.html"
 cp build/web-build/web-bench/* "$work/busy/"
-mv "$work/busy/grostan-busy-frame.html" "$work/busy/index.html"
 for d in "$work/blank" "$work/busy"; do for f in "$d"/*; do gzip -9 -n -k "$f"; done; done
 build/server/grostan-server --port 0 --db "$work/blank.sqlite" --web "$work/blank" 2>"$work/blank.log" &
 blank_pid=$!

@@ -16,7 +16,13 @@ command -v ccache >/dev/null 2>&1 &&
 bash scripts/web/install-web-deps.sh
 # Emscripten's own libraries (libc, libc++ with exceptions) are built on first
 # use into this cache, in the build folder rather than the system's.
+# Seeded from Debian's prebuilt one, so only what it lacks is built here.
 export EM_CACHE="${EM_CACHE:-$repo/build/ports/web/em-cache}"
+if [ ! -d "$EM_CACHE/sysroot" ]; then
+  mkdir -p "$(dirname "$EM_CACHE")"
+  cp -a /usr/share/emscripten/cache "$EM_CACHE.new" && rm -f "$EM_CACHE.new/cache.lock"
+  rm -rf "$EM_CACHE" && mv "$EM_CACHE.new" "$EM_CACHE"
+fi
 
 # The native build generates the data and builds the server that hosts the page.
 [ -f build/CMakeCache.txt ] || cmake -S . -B build -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" >/dev/null
@@ -36,8 +42,7 @@ cmake --build "$out" -j"$jobs" --target grostan >/dev/null
 
 # What the server publishes, and nothing else of the build.
 rm -rf build/web.new && mkdir -p build/web.new
-cp "$out/web/grostan.html" build/web.new/index.html
-cp "$out/web/grostan-page.js" "$out/web/grostan.js" "$out/web/grostan.wasm" "$out/web/grostan.data" build/web.new/
+cp "$out/web/index.html" "$out/web/grostan-page.js" "$out/web/grostan.js" "$out/web/grostan.wasm" "$out/web/grostan.data" build/web.new/
 for f in build/web.new/*; do gzip -9 -n -k "$f"; done
 rm -rf build/web && mv build/web.new build/web
 echo "build-web: $(du -sb build/web | cut -f1) bytes in build/web"
