@@ -4,6 +4,8 @@
 (function () {
   var canvas = document.getElementById("canvas");
   var status = document.getElementById("status");
+  // The right button belongs to the game, not to the page's menu.
+  canvas.addEventListener("contextmenu", function (e) { e.preventDefault(); });
 
   // Letterboxed 4:3 in the page, whatever its size or orientation.
   function fit() {
