@@ -14,11 +14,11 @@ namespace grostan {
 
 
 void TMainForm::SubmitScore() {
-    const OnlineSettings online = Offline ? OnlineSettings{} : ReadOnlineSettings();
-    if (IsPlaceholderHost(online.server)) {
-        Application.ShowMessage("Can't connect to server!");
-        return;
-    }
+    // Without a configured server (no Online.cfg, the default) nothing is sent
+    // and nothing is said; recorded, replayed and bot games never send.
+    if (ThisRun.Offline) return;
+    const OnlineSettings online = ReadOnlineSettings();
+    if (IsPlaceholderHost(online.server)) return;
     HttpOptions options;
     options.totalTimeoutMs = online.timeoutMs;
     options.connectTimeoutMs = std::min(options.connectTimeoutMs, online.timeoutMs);
@@ -47,11 +47,11 @@ void TMainForm::SubmitScore() {
 }
 
 void TMainForm::GoWeb(const std::string& URL) {
-    if (!Offline) OpenUrl(URL);
+    if (!ThisRun.Offline) OpenUrl(URL);
 }
 
 void TMainForm::OpenFile(const std::string& name) {
-    if (!Offline) OpenFileIfExists(name);
+    if (!ThisRun.Offline) OpenFileIfExists(name);
 }
 
 }  // namespace grostan

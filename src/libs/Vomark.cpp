@@ -21,6 +21,7 @@
 #include "platform/system/http.h"
 #include "platform/system/threads.h"
 #include "platform/formats/picture.h"
+#include "platform/text/text.h"
 
 namespace Vomark {
 namespace {
@@ -171,6 +172,8 @@ bool DLLinitializeVomark(const char* initParam1, const char* /*initParam2: not u
     lib.lastImpression = {};
     lib.base = initParam1 ? initParam1 : "";
     lib.http = IsHttp(lib.base);
+    // A folder is named the Windows way, like every other file of game1.ini.
+    if (!lib.http) lib.base = grostan::LocalFileName(lib.base);
     std::error_code ec;
     // Its downloads run on worker threads: without threads there is no library.
     lib.ready = grostan::ThreadsAvailable() &&

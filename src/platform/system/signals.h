@@ -12,5 +12,8 @@ void InstallSignals();
 bool ShutdownSignalled();
 // A report was asked for since the last call.
 bool TakeReportRequest();
+// Child processes forked from now on end when this process ends, however it
+// ends (a message box a library shows from a child goes with the program).
+void EndChildrenWithProgram();
 
 }  // namespace grostan
