@@ -11,7 +11,7 @@ repo="$(cd "$here/../.." && pwd)"
 ports="${PORTS_DIR:-$repo/build/ports}"
 jobs="${JOBS:-2}"
 # A library's recipe version: bump it when its build_* function changes.
-declare -A recipe=([freetype]=1 [libjpeg-turbo]=2 [libxmp]=1 [libsdl2]=2 [libsdl2-ttf]=2)
+declare -A recipe=([freetype]=1 [libjpeg-turbo]=4 [libxmp]=2 [libsdl2]=2 [libsdl2-ttf]=2)
 
 bash "$here/install-port-deps.sh"
 bash "$here/fetch-sources.sh"
@@ -57,10 +57,20 @@ build_freetype() {
 }
 
 build_libjpeg-turbo() {
-  local simd=ON
+  local simd=ON b="$work/libjpeg-turbo"
   [ "$target" = web ] && simd=OFF   # no wasm SIMD code in this version
-  cmake_lib libjpeg-turbo -DENABLE_SHARED=OFF -DENABLE_STATIC=ON \
-    -DWITH_TURBOJPEG=OFF -DWITH_SIMD="$simd" -DCMAKE_ASM_NASM_COMPILER=nasm
+  rm -rf "$b"
+  "${cmake_cmd[@]}" -S "$src/libjpeg-turbo" -B "$b" -G "Unix Makefiles" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
+    -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF \
+    -DWITH_SIMD="$simd" -DCMAKE_ASM_NASM_COMPILER=nasm >"$b.log"
+  # Only the library: linking its command-line tools costs more than the
+  # library itself, most of all with emscripten. So install by hand.
+  cmake --build "$b" -j"$jobs" --target jpeg-static >>"$b.log"
+  mkdir -p "$prefix/include" "$prefix/lib/pkgconfig"
+  cp "$b/libjpeg.a" "$prefix/lib/"
+  cp "$src"/libjpeg-turbo/{jpeglib.h,jerror.h,jmorecfg.h} "$b/jconfig.h" "$prefix/include/"
+  cp "$b/pkgscripts/libjpeg.pc" "$prefix/lib/pkgconfig/"
 }
 
 build_libsdl2() {
@@ -93,10 +103,14 @@ build_libxmp() {
      --disable-depackers --disable-prowizard >"$work/libxmp.log" &&
    "${make_cmd[@]}" -j"$jobs" >>"$work/libxmp.log" &&
    "${make_cmd[@]}" install >>"$work/libxmp.log")
-  # Static on Windows: users must not see xmp.h's dllimport declarations.
-  [ "$target" = windows ] &&
-    sed -i 's|^Cflags: .*|& -DBUILDING_STATIC|' "$prefix/lib/pkgconfig/libxmp.pc"
-  return 0
+  case "$target" in
+    # Static on Windows: users must not see xmp.h's dllimport declarations.
+    windows) sed -i 's|^Cflags: .*|& -DBUILDING_STATIC|' "$prefix/lib/pkgconfig/libxmp.pc" ;;
+    # xmp.h includes emscripten.h inside its extern "C", which breaks the C++
+    # templates in it; included first, the include guard keeps it out.
+    web) sed -i 's|^#define XMP_H$|&\n#ifdef __EMSCRIPTEN__\n#include <emscripten.h>\n#endif|' \
+           "$prefix/include/xmp.h" ;;
+  esac
 }
 
 # Order matters: SDL2_ttf is built on SDL2 and FreeType.
