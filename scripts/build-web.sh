@@ -2,8 +2,7 @@
 # Builds the game for web pages into build/web/: index.html, grostan.js,
 # grostan.wasm and grostan.data (the pictures, sounds, music and font), each
 # beside a gzip copy the server sends to browsers that accept it.
-# The data and the server come from the native build in build/; the static
-# libraries from scripts/ports (built once, rebuilt when their version changes).
+# The data and the server come from the native build in build/.
 set -euo pipefail
 repo="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$repo"
@@ -14,21 +13,16 @@ command -v ccache >/dev/null 2>&1 &&
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 
 bash scripts/web/install-web-deps.sh
-# Emscripten's own libraries (libc, libc++ with exceptions) are built on first
-# use into this cache, in the build folder rather than the system's.
-# Seeded from Debian's prebuilt one, so only what it lacks is built here.
-export EM_CACHE="${EM_CACHE:-$repo/build/ports/web/em-cache}"
-if [ ! -d "$EM_CACHE/sysroot" ]; then
-  mkdir -p "$(dirname "$EM_CACHE")"
-  cp -a /usr/share/emscripten/cache "$EM_CACHE.new" && rm -f "$EM_CACHE.new/cache.lock"
-  rm -rf "$EM_CACHE" && mv "$EM_CACHE.new" "$EM_CACHE"
-fi
+# Emscripten's own libraries (libc, libc++ with WebAssembly exceptions) come
+# prebuilt with Debian's package: its read-only cache is used as it is.
 
 # The native build generates the data and builds the server that hosts the page.
 [ -f build/CMakeCache.txt ] || cmake -S . -B build -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" >/dev/null
 cmake --build build -j"$jobs" --target game_data grostan-server >/dev/null
 
-bash scripts/ports/build-libs.sh web
+# libxmp and libjpeg-turbo are compiled from their Debian sources inside the
+# web build itself (cmake/web_libraries.cmake); the rest is the browser's.
+bash scripts/ports/fetch-sources.sh libxmp libjpeg-turbo
 ports="$repo/build/ports"
 source scripts/ports/port-env.sh web
 
@@ -36,7 +30,7 @@ out=build/web-build
 if [ ! -f "$out/CMakeCache.txt" ]; then
   emcmake cmake -S . -B "$out" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/toolchains/emscripten.cmake" \
-    -DGROSTAN_GAME_DIR="$repo/build/game" "${launcher[@]}" >/dev/null
+    -DGROSTAN_GAME_DIR="$repo/build/game" -DGROSTAN_WEB_SOURCES="$ports/src" "${launcher[@]}" >/dev/null
 fi
 cmake --build "$out" -j"$jobs" --target grostan >/dev/null
 

@@ -31,3 +31,5 @@ fi
 
 # Cross compilers, Wine and NSIS for the Windows and web builds.
 bash "$(dirname "$0")/ports/install-port-deps.sh"
+# Chromium, node and npm for the web build's browser tests (emscripten is above).
+bash "$(dirname "$0")/web/install-web-deps.sh"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fetches and unpacks the Debian 12 source packages of the libraries the
 # Windows and web ports build themselves (Debian ships no builds of them for
-# those targets). apt runs with a source list, lists and cache of our own under
+# those targets):  fetch-sources.sh [PACKAGE...]   apt runs with a source list, lists and cache of our own under
 # build/ports/apt, so the system's apt configuration is never touched.
 # An unpacked source is kept until Debian's version of it changes.
 set -euo pipefail
@@ -9,8 +9,10 @@ here="$(cd "$(dirname "$0")" && pwd)"
 ports="${PORTS_DIR:-$here/../../build/ports}"
 mkdir -p "$ports" && ports="$(cd "$ports" && pwd)"
 
-# Source package names, as apt-get source knows them.
+# Source package names, as apt-get source knows them; all by default, or
+# those named on the command line (the web build needs only two).
 packages=(libsdl2 libsdl2-ttf freetype libxmp libjpeg-turbo)
+[ $# -gt 0 ] && packages=("$@")
 
 apt_dir="$ports/apt"
 src_dir="$ports/src"

@@ -53,6 +53,36 @@ export class GamePage {
     throw new Error(`timed out waiting for ${what}; last state ${JSON.stringify(s)}`);
   }
 
+  // The page's sound: its state ("suspended" until the player touches the
+  // page) and how many blocks carried sound so far.
+  async audio() {
+    return this.page.evaluate(() => {
+      const a = Module.grostanHost && Module.grostanHost.audio;
+      return a ? { state: a.ctx.state, soundBlocks: a.soundBlocks } : { state: "none", soundBlocks: 0 };
+    });
+  }
+
+  async waitForAudio(what, test, timeoutMs = 10000) {
+    const end = Date.now() + timeoutMs;
+    let a;
+    while (Date.now() < end) {
+      a = await this.audio();
+      if (test(a)) return a;
+      await sleep(100);
+    }
+    throw new Error(`timed out waiting for ${what}; last ${JSON.stringify(a)}`);
+  }
+
+  // Headless Chromium never hides a tab of its own, so the page is told what a
+  // browser tells it when the player switches tabs.
+  async setHidden(hidden) {
+    await this.page.evaluate((h) => {
+      Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
+      Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (h ? "hidden" : "visible") });
+      document.dispatchEvent(new Event("visibilitychange"));
+    }, hidden);
+  }
+
   // A game pixel's place on the page.
   async toPage(x, y) {
     const box = await this.page.$eval("#canvas", (c) => {

@@ -49,6 +49,9 @@ async function main() {
   const game = new GamePage(page);
   try {
     await game.open(base);
+    const first = await game.state();
+    if (first.screen === Screen.splash) await game.screenshot(shot("splash.png"));
+    check((await game.audio()).state !== "running", "no sound before the player has touched the page");
     await game.waitFor("the main menu after the splash", (s) => s.screen === Screen.menu, 30000);
     await sleep(500);
     const menu = await game.canvasSummary();
@@ -56,9 +59,15 @@ async function main() {
     check(Math.abs(menu.width / menu.height - 4 / 3) < 0.01 && menu.width >= 800,
           `the canvas keeps 4:3 and fills the page (${menu.width} x ${menu.height})`);
     check(menu.lit > menu.width * menu.height * 0.5 && menu.colours > 50, `the menu is drawn (${menu.lit} lit pixels, ${menu.colours} colours)`);
+    const box = await page.$eval("#canvas", (c) => c.getBoundingClientRect().toJSON());
+    check(Math.abs(box.width / box.height - 4 / 3) < 0.01 && (Math.abs(box.width - 1000) < 2 || Math.abs(box.height - 750) < 2),
+          `the picture is scaled to the page, letterboxed (${box.width} x ${box.height})`);
 
     await game.click(...kOptions);
     await game.waitFor("the options screen", (s) => s.screen === Screen.options);
+    // The first click lets the page play: the menu's music is heard.
+    await game.waitForAudio("music after the first click", (a) => a.state === "running" && a.soundBlocks > 0);
+    check(true, "music plays after the first click");
     await game.click(...kMusicOff);
     await game.waitFor("music off", (s) => !s.music);
     await game.screenshot(shot("options.png"));
@@ -81,6 +90,23 @@ async function main() {
     await page.keyboard.press("KeyP");
     await game.waitFor("the pause's end", (s) => !s.paused);
     check(true, "P again resumes it");
+
+    // A hidden tab is a window the player left: the game pauses.
+    await game.setHidden(true);
+    await game.waitFor("the pause of a hidden tab", (s) => s.paused);
+    check(true, "a hidden tab pauses the game");
+    await game.setHidden(false);
+    await page.keyboard.press("KeyP");
+    await game.waitFor("the pause's end", (s) => !s.paused);
+
+    await page.keyboard.press("Escape");
+    await game.waitFor("the question on Esc", (s) => s.exitAsked);
+    await sleep(300);
+    await game.screenshot(shot("esc-question.png"));
+    check(true, "Esc asks whether to leave the game");
+    await page.keyboard.press("Escape");
+    await game.waitFor("the game again", (s) => !s.exitAsked && s.screen === Screen.game);
+    check(true, "Esc again goes back to the game");
 
     // Keeps shooting until the enemies win: the score must beat the table's last row.
     const end = Date.now() + 420000;

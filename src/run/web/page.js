@@ -1,12 +1,10 @@
-// The page around the game: its size in the window, sound on the first touch,
-// the stored user folder, and what shows before the game starts and after it ends.
+// The page around the game: its size in the window, the stored user folder,
+// and what shows before the game starts and after it ends. Input, sound and
+// full screen are the game's own (platform/web).
 "use strict";
 (function () {
   var canvas = document.getElementById("canvas");
   var status = document.getElementById("status");
-  // The right button belongs to the game, not to the page's menu.
-  canvas.addEventListener("contextmenu", function (e) { e.preventDefault(); });
-
   // Letterboxed 4:3 in the page, whatever its size or orientation.
   function fit() {
     var scale = Math.min(window.innerWidth / 800, window.innerHeight / 600);
@@ -15,22 +13,6 @@
   }
   window.addEventListener("resize", fit);
   fit();
-
-  // Browsers start sound only after the player has touched the page.
-  function resumeAudio() {
-    var sdl = Module.SDL2;
-    if (sdl && sdl.audioContext && sdl.audioContext.state === "suspended") sdl.audioContext.resume();
-  }
-  ["pointerdown", "keydown", "touchend"].forEach(function (type) {
-    window.addEventListener(type, resumeAudio, true);
-  });
-
-  // A hidden tab is a window the player has left, as when it loses focus: the
-  // game pauses, and resumes once the page has the focus again.
-  document.addEventListener("visibilitychange", function () {
-    if (document.hidden) window.dispatchEvent(new FocusEvent("blur"));
-    else if (document.hasFocus()) window.dispatchEvent(new FocusEvent("focus"));
-  });
 
   // The user folder goes to IndexedDB after every save; saves that come while
   // one is being written are written together right after it.

@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "game/main_form.h"
-#include "platform/sdl/sdl_host.h"
+#include "platform/web/web_host.h"
 #include "run/web/held_host.h"
 #include "platform/system/game_folders.h"
 
@@ -26,6 +26,7 @@ namespace fs = std::filesystem;
 // user's files in the folder kept in IndexedDB.
 constexpr const char* kDataFolder = "/game";
 constexpr const char* kUserFolder = "/user";
+constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 // Enough for a burst of input and the timers due with it; the rest waits for
 // the next call, so the page never stalls in one.
@@ -84,7 +85,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* grostan_state() {
     const auto flag = [](bool b) { return b ? "true" : "false"; };
     line = "{\"screen\":" + std::to_string(static_cast<int>(f.FScreen)) + ",\"score\":" + std::to_string(f.FScore) +
            ",\"level\":" + std::to_string(f.FLevel) + ",\"lives\":" + std::to_string(f.FLives) +
-           ",\"paused\":" + flag(f.GamePause.Checked) + ",\"music\":" + flag(f.GameMusic.Checked) +
+           ",\"paused\":" + flag(f.GamePause.Checked) + ",\"exitAsked\":" + flag(f.GameMainExit.Checked) + ",\"music\":" + flag(f.GameMusic.Checked) +
            ",\"sound\":" + flag(f.GameSound.Checked) + ",\"naming\":" + flag(f.GameEnterName.Checked) + ",\"editing\":" + flag(f.GamegoEdit.Checked) +
            ",\"send\":" + flag(f.GameSendResult.Checked) + ",\"scores\":[" + scores + "]" +
            ",\"lowest\":" + std::to_string(f.HighScores.back().Score) +
@@ -99,12 +100,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void grostan_start() {
     fs::current_path(kUserFolder, ec);
     if (ec) return Fail("cannot use the stored user folder (" + ec.message() + ")");
     grostan::SetDataFolder(kDataFolder);
-    // SDL's software renderer: the 800 x 600 picture goes to a plain 2-D canvas
-    // that the page scales, crisp, with CSS; cheaper than a WebGL context for
-    // one picture a frame, and readable by the page's tests.
-    setenv("SDL_RENDER_DRIVER", "software", 0);
     try {
-        game = new WebGame(grostan::CreateSdlHost());
+        game = new WebGame(grostan::CreateWebHost());
         game->app.Title = grostan::kCaption;
         game->form.Create();
     } catch (const std::exception& e) {
@@ -120,15 +117,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE void grostan_start() {
 }
 
 int main() {
+    // The font the canvas draws the game's text with comes with the data; it
+    // and the stored user folder are both ready before the game starts.
     EM_ASM(
         {
+            var font = new FontFace("GrostanSans", FS.readFile(UTF8ToString($1)).buffer);
+            document.fonts.add(font);
+            var fontReady = font.load().catch(function(err) { console.warn("grostan: the font could not be loaded", err); });
             FS.mkdir(UTF8ToString($0));
             FS.mount(IDBFS, {}, UTF8ToString($0));
             FS.syncfs(true, function(err) {
                 if (err) console.warn("grostan: the stored files could not be read", err);
-                Module._grostan_start();
+                fontReady.then(function() { Module._grostan_start(); });
             });
         },
-        kUserFolder);
+        kUserFolder, kFontFile);
     return 0;
 }

@@ -26,7 +26,10 @@ MappedFile::MappedFile(const std::string& path, size_t maxSize) {
         problem = "the file is implausibly large (" + std::to_string(st.st_size) + " bytes)";
     if (problem.empty() && st.st_size > 0) {
         const size_t size = static_cast<size_t>(st.st_size);
-        auto* bytes = static_cast<uint8_t*>(std::malloc(size));
+        // Aligned as a mapping's first byte is (the collections' readers
+        // check it); the page's malloc gives only 8 bytes.
+        constexpr size_t kAlign = 64;
+        auto* bytes = static_cast<uint8_t*>(std::aligned_alloc(kAlign, (size + kAlign - 1) / kAlign * kAlign));
         if (!bytes) {
             problem = "not enough memory for the file";
         } else if (std::fread(bytes, 1, size, in) != size) {
