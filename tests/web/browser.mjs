@@ -32,13 +32,26 @@ export class GamePage {
     page.on("pageerror", (e) => this.log.push("page error: " + e.message));
   }
 
+  // Reads the page without counting as the player's touch: puppeteer's own
+  // evaluate() does count (a user gesture), which would let sound start.
+  async quiet(expression) {
+    if (!this.cdp) this.cdp = await this.page.createCDPSession();
+    const r = await this.cdp.send("Runtime.evaluate", { expression, returnByValue: true, userGesture: false });
+    if (r.exceptionDetails) throw new Error(r.exceptionDetails.exception?.description || r.exceptionDetails.text);
+    return r.result.value;
+  }
+
   async open(url) {
     await this.page.goto(url, { waitUntil: "load" });
-    await this.page.waitForFunction(() => window.Module && Module.grostanRunning, { timeout: 60000 });
+    const end = Date.now() + 60000;
+    while (!(await this.quiet("!!(window.Module && Module.grostanRunning)"))) {
+      if (Date.now() > end) throw new Error("the game did not start");
+      await sleep(100);
+    }
   }
 
   async state() {
-    return this.page.evaluate(() => JSON.parse(UTF8ToString(Module._grostan_state())));
+    return JSON.parse(await this.quiet("UTF8ToString(Module._grostan_state())"));
   }
 
   // Waits until the game's state passes the test; throws with the last state.
@@ -56,10 +69,10 @@ export class GamePage {
   // The page's sound: its state ("suspended" until the player touches the
   // page) and how many blocks carried sound so far.
   async audio() {
-    return this.page.evaluate(() => {
+    return this.quiet(`(() => {
       const a = Module.grostanHost && Module.grostanHost.audio;
       return a ? { state: a.ctx.state, soundBlocks: a.soundBlocks } : { state: "none", soundBlocks: 0 };
-    });
+    })()`);
   }
 
   async waitForAudio(what, test, timeoutMs = 10000) {
