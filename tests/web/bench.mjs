@@ -2,7 +2,8 @@
 //   node bench.mjs GAME_URL BLANK_URL BUSY_URL NATIVE_BUSY_MS
 // prints name=value lines: web_transfer_mb (bytes sent for a first visit,
 // compressed), web_menu_ms (navigation to the game's first frame) beside
-// web_blank_ms (the same page with an empty program) and their ratio, and
+// web_blank_ms (the same page with an empty program) and their ratio,
+// web_menu_screen_ms (navigation to the menu itself, after the splash), and
 // web_busy_frame_ms / web_busy_frame_ratio (the busiest frame ÷ the native one).
 import { launch, sleep } from "./browser.mjs";
 
@@ -27,8 +28,16 @@ async function firstVisit(url) {
       return p[0] + p[1] + p[2] > 0;
     }, { polling: "raf", timeout: 120000 });
     const ms = Date.now() - start;
+    // The game's own menu comes after its splash screen, which stays up for
+    // a set time whatever the machine: reported beside, not in the ratio.
+    let menuMs = NaN;
+    if (await page.evaluate(() => typeof Module._grostan_state === "function")) {
+      await page.waitForFunction(() => JSON.parse(UTF8ToString(Module._grostan_state())).screen === 2,
+                                 { polling: 50, timeout: 120000 });
+      menuMs = Date.now() - start;
+    }
     await sleep(200);
-    return { ms, bytes };
+    return { ms, bytes, menuMs };
   } finally {
     await browser.close();
     removeProfile();
@@ -51,12 +60,13 @@ async function busyFrame(url) {
 }
 
 const median = (xs) => xs.slice().sort((a, b) => a - b)[Math.floor(xs.length / 2)];
-const game = [], blank = [];
+const game = [], blank = [], menuScreen = [];
 let transfer = 0;
 // Alternated, so a machine busy with other work weighs on both alike.
 for (let i = 0; i < 3; i++) {
   const g = await firstVisit(gameUrl);
   game.push(g.ms);
+  menuScreen.push(g.menuMs);
   transfer = g.bytes;
   blank.push((await firstVisit(blankUrl)).ms);
 }
@@ -65,6 +75,7 @@ console.log(`web_transfer_mb=${(transfer / 1e6).toFixed(2)}`);
 console.log(`web_menu_ms=${menu}`);
 console.log(`web_blank_ms=${empty}`);
 console.log(`web_menu_ratio=${(menu / empty).toFixed(2)}`);
+console.log(`web_menu_screen_ms=${median(menuScreen)}`);
 const busy = await busyFrame(busyUrl);
 console.log(`web_busy_frame_ms=${busy.toFixed(3)}`);
 console.log(`native_busy_frame_ms=${Number(nativeBusy).toFixed(3)}`);

@@ -11,6 +11,7 @@ const shot = (name) => join(shots, name);
 const kPlayer = "Тест";  // typed on a Russian keyboard layout
 // Game pixels of the buttons (centres of the game's own hot rectangles).
 const kStart = [396, 57], kOptions = [396, 240], kMusicOff = [471, 242], kOptionsBack = [388, 485];
+const kExitYes = [311, 368];
 
 function check(ok, what) {
   if (!ok) throw new Error("failed: " + what);
@@ -137,6 +138,22 @@ async function main() {
     check(table.includes(String(finalScore)), "the result sent from the game is on the server's table page");
     // The name field keeps Russian letters in lower case, as on the desktop.
     check(table.includes(kPlayer.toLowerCase()), "with the Russian name typed in the game");
+    // Quitting as a page can: the question, the promo (when its file is
+    // shipped, as on the desktop), then an offer to play again.
+    await game.waitFor("the menu after the reload", (st) => st.screen === Screen.menu, 30000);
+    await page.keyboard.press("Escape");
+    await game.waitFor("the quit question", (st) => st.screen === Screen.exitConfirm);
+    await sleep(300);
+    await game.screenshot(shot("quit-question.png"));
+    await game.click(...kExitYes);
+    await game.waitFor("the game's end", (st) => st.terminated, 30000);
+    await page.waitForSelector("#ended:not([hidden])", { timeout: 5000 });
+    await game.screenshot(shot("ended.png"));
+    check(true, "quitting asks first, then offers to play again");
+    await Promise.all([page.waitForNavigation({ waitUntil: "load" }), page.click("#again")]);
+    await game.open(page.url());
+    check((await game.state()).screen !== undefined, "playing again starts the game anew");
+
     const errors = game.log.filter((l) => l.startsWith("page error"));
     check(errors.length === 0, "no script errors: " + errors.join("; "));
   } catch (e) {
