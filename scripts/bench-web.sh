@@ -8,6 +8,8 @@ repo="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$repo"
 bash scripts/build-web.sh >&2
 cmake --build build -j"${JOBS:-2}" --target grostan-busy-frame >/dev/null
+ports="$repo/build/ports"
+source scripts/ports/port-env.sh web   # emscripten's JS tools need Debian's acorn
 cmake --build build/web-build -j"${JOBS:-2}" --target grostan-busy-frame grostan-blank >/dev/null
 bash scripts/web/node-deps.sh
 native="$(cd build/game && ../bench/grostan-busy-frame | sed -n 's/^busy_frame_ms=//p')"

@@ -71,7 +71,7 @@ export class GamePage {
   async audio() {
     return this.quiet(`(() => {
       const a = Module.grostanHost && Module.grostanHost.audio;
-      return a ? { state: a.ctx.state, soundBlocks: a.soundBlocks } : { state: "none", soundBlocks: 0 };
+      return a ? { state: a.ctx ? a.ctx.state : a.state, soundBlocks: a.soundBlocks } : { state: "none", soundBlocks: 0 };
     })()`);
   }
 

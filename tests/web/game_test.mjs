@@ -154,6 +154,16 @@ async function main() {
     await game.open(page.url());
     check((await game.state()).screen !== undefined, "playing again starts the game anew");
 
+    // A damaged stored settings file: the game starts with the defaults, as on the desktop.
+    await page.evaluate(() => new Promise((done) => {
+      FS.writeFile("/user/Config.cfg", new Uint8Array(4000).map((_, i) => (i * 7919) & 0xff));
+      FS.syncfs(false, done);
+    }));
+    await game.open(page.url());
+    const damaged = await game.state();
+    check(damaged.music === true && damaged.scores.indexOf(finalScore) < 0,
+          `a damaged stored settings file gives the defaults (${JSON.stringify(damaged.scores)})`);
+
     const errors = game.log.filter((l) => l.startsWith("page error"));
     check(errors.length === 0, "no script errors: " + errors.join("; "));
   } catch (e) {

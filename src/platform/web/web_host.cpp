@@ -116,8 +116,9 @@ EM_JS(void, grostan_web_install, (int width, int height), {
     });
     // Browsers start sound only after the player has touched the page.
     function resume() {
+        if (h.startAudio) h.startAudio();
         var a = h.audio;
-        if (a && a.ctx.state === "suspended") a.ctx.resume();
+        if (a && a.ctx && a.ctx.state === "suspended") a.ctx.resume();
     }
     ["pointerdown", "keydown", "touchend"].forEach(function(type) { window.addEventListener(type, resume, true); });
 });
@@ -142,6 +143,7 @@ EM_JS(void, grostan_web_present, (const uint8_t* rgba, int width, int height), {
     if (!h.image) h.image = h.ctx.createImageData(width, height);
     h.image.data.set(HEAPU8.subarray(rgba, rgba + width * height * 4));
     h.ctx.putImageData(h.image, 0, 0);
+    if (h.startAudio) setTimeout(h.startAudio, 0);
 });
 
 EM_JS(void, grostan_web_set_title, (const char* utf8), { document.title = UTF8ToString(utf8); });
@@ -205,39 +207,54 @@ EM_JS(void, grostan_web_failed, (const char* utf8), {
 });
 
 // Blocks of `frames` pulled from grostan_render_audio into a script node. False
-// when the page has no Web Audio or will not play at the mixer's rate.
+// when the page has no Web Audio. Starting a context takes the browser a
+// while, and no sound may play before the player's first touch anyway: it is
+// made right after the first frame is on the page, or at that first touch if
+// sooner. A browser that will not play at the mixer's rate leaves the game silent.
 EM_JS(int, grostan_web_open_audio, (int rate, int frames), {
     var AC = window.AudioContext || window.webkitAudioContext;
     if (!AC) return 0;
-    var ctx;
-    try { ctx = new AC({sampleRate: rate, latencyHint: "interactive"}); } catch (e) { return 0; }
-    if (ctx.sampleRate !== rate) { ctx.close(); return 0; }
-    var buf = _malloc(frames * 4);
-    var node = ctx.createScriptProcessor(frames, 0, 2);
-    node.onaudioprocess = function(ev) {
-        _grostan_render_audio(buf, frames);
-        var left = ev.outputBuffer.getChannelData(0), right = ev.outputBuffer.getChannelData(1);
-        var s = buf >> 1;
-        for (var i = 0; i < frames; i++) {
-            left[i] = HEAP16[s + 2 * i] / 32768;
-            right[i] = HEAP16[s + 2 * i + 1] / 32768;
-        }
-        // For the page's tests: blocks that carried sound.
-        if (left[0] !== 0 || left[frames >> 1] !== 0) Module.grostanHost.audio.soundBlocks++;
+    var h = Module.grostanHost;
+    var a = {ctx: null, node: null, buf: _malloc(frames * 4), soundBlocks: 0, state: "starting"};
+    h.audio = a;
+    h.startAudio = function() {
+        h.startAudio = null;
+        if (h.audio !== a || a.started) return;
+        a.started = true;
+        var ctx;
+        try { ctx = new AC({sampleRate: rate, latencyHint: "interactive"}); } catch (e) { a.state = "none"; return; }
+        if (ctx.sampleRate !== rate) { ctx.close(); a.state = "none"; return; }
+        var node = ctx.createScriptProcessor(frames, 0, 2);
+        node.onaudioprocess = function(ev) {
+            _grostan_render_audio(a.buf, frames);
+            var left = ev.outputBuffer.getChannelData(0), right = ev.outputBuffer.getChannelData(1);
+            var s = a.buf >> 1;
+            for (var i = 0; i < frames; i++) {
+                left[i] = HEAP16[s + 2 * i] / 32768;
+                right[i] = HEAP16[s + 2 * i + 1] / 32768;
+            }
+            // For the page's tests: blocks that carried sound.
+            if (left[0] !== 0 || left[frames >> 1] !== 0) a.soundBlocks++;
+        };
+        node.connect(ctx.destination);
+        a.ctx = ctx;
+        a.node = node;
     };
-    node.connect(ctx.destination);
-    Module.grostanHost.audio = {ctx: ctx, node: node, buf: buf, soundBlocks: 0};
     return 1;
 });
 
 EM_JS(void, grostan_web_close_audio, (), {
-    var a = Module.grostanHost.audio;
+    var h = Module.grostanHost;
+    var a = h.audio;
     if (!a) return;
-    a.node.onaudioprocess = null;
-    a.node.disconnect();
-    a.ctx.close();
+    h.audio = null;
+    h.startAudio = null;
+    if (a.node) {
+        a.node.onaudioprocess = null;
+        a.node.disconnect();
+        a.ctx.close();
+    }
     _free(a.buf);
-    Module.grostanHost.audio = null;
 });
 
 namespace grostan {

@@ -30,12 +30,24 @@
 
   window.Module = {
     canvas: canvas,
+    // The stored user folder is read from IndexedDB while the program and its
+    // data download; the game starts once both are there.
+    preRun: [function () {
+      FS.mkdir("/user");
+      FS.mount(FS.filesystems.IDBFS, {}, "/user");
+      Module.addRunDependency("grostan-user-folder");
+      FS.syncfs(true, function (err) {
+        if (err) console.warn("grostan: the stored files could not be read", err);
+        Module.removeRunDependency("grostan-user-folder");
+      });
+    }],
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
     grostanPersist: persist,
     grostanStarted: function () { status.hidden = true; Module.grostanRunning = true; canvas.focus(); },
     grostanEnded: function () {
       Module.grostanRunning = false;
+      canvas.style.visibility = "hidden";
       document.getElementById("ended").hidden = false;
     },
     grostanFailed: function (message) {

@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 // Where the page's files are: the data preloaded with the program, the
 // user's files in the folder kept in IndexedDB.
 constexpr const char* kDataFolder = "/game";
-constexpr const char* kUserFolder = "/user";
+constexpr const char* kUserFolder = "/user";  // page.js mounts it
 constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 // Enough for a burst of input and the timers due with it; the rest waits for
@@ -117,20 +117,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE void grostan_start() {
 }
 
 int main() {
-    // The font the canvas draws the game's text with comes with the data; it
-    // and the stored user folder are both ready before the game starts.
+    // The stored user folder was read while the program and its data came
+    // (page.js); the font the canvas draws the game's text with comes with the
+    // data and is ready before the game starts.
     EM_ASM(
         {
-            var font = new FontFace("GrostanSans", FS.readFile(UTF8ToString($1)).buffer);
+            var font = new FontFace("GrostanSans", FS.readFile(UTF8ToString($0)).buffer);
             document.fonts.add(font);
-            var fontReady = font.load().catch(function(err) { console.warn("grostan: the font could not be loaded", err); });
-            FS.mkdir(UTF8ToString($0));
-            FS.mount(IDBFS, {}, UTF8ToString($0));
-            FS.syncfs(true, function(err) {
-                if (err) console.warn("grostan: the stored files could not be read", err);
-                fontReady.then(function() { Module._grostan_start(); });
-            });
+            font.load()
+                .catch(function(err) { console.warn("grostan: the font could not be loaded", err); })
+                .then(function() { Module._grostan_start(); });
         },
-        kUserFolder, kFontFile);
+        kFontFile);
     return 0;
 }
