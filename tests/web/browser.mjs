@@ -19,7 +19,8 @@ export async function launch(profile) {
     userDataDir: dir,
     args: ["--no-sandbox", "--disable-gpu", "--disable-background-networking", "--disable-component-update",
            "--disable-sync", "--no-first-run", "--disable-dev-shm-usage", "--window-size=1000,750"],
-    defaultViewport: { width: 1000, height: 750 },
+    // A touch screen as well as a mouse, as on a tablet with a pointer.
+    defaultViewport: { width: 1000, height: 750, hasTouch: true },
   });
   return { browser, profile: dir, removeProfile: () => rmSync(dir, { recursive: true, force: true }) };
 }

@@ -74,6 +74,26 @@ async function main() {
     await game.click(...kOptionsBack);
     await game.waitFor("the menu again", (s) => s.screen === Screen.menu);
 
+    // Alt+Enter switches through the browser's full screen, and back.
+    const altEnter = async () => {
+      await page.keyboard.down("Alt");
+      await page.keyboard.press("Enter");
+      await page.keyboard.up("Alt");
+    };
+    const fullScreen = async (want) => {
+      for (let i = 0; i < 50; i++) {
+        if ((await game.quiet("!!document.fullscreenElement")) === want) return true;
+        await sleep(100);
+      }
+      return false;
+    };
+    await altEnter();
+    check(await fullScreen(true), "Alt+Enter makes the page full screen");
+    await sleep(300);
+    await game.screenshot(shot("full-screen.png"));
+    await altEnter();
+    check(await fullScreen(false), "Alt+Enter again leaves full screen");
+
     await game.click(...kStart);
     await game.waitFor("the game screen", (s) => s.screen === Screen.game);
     check(true, "a click on the start button starts a game");
@@ -152,7 +172,21 @@ async function main() {
     check(true, "quitting asks first, then offers to play again");
     await Promise.all([page.waitForNavigation({ waitUntil: "load" }), page.click("#again")]);
     await game.open(page.url());
-    check((await game.state()).screen !== undefined, "playing again starts the game anew");
+    await game.waitFor("the menu of the new start", (st) => st.screen === Screen.menu, 30000);
+    check(true, "playing again starts the game anew");
+
+    // On a touch screen: a tap presses a button, and a tap shoots.
+    const tap = async (x, y) => { const p = await game.toPage(x, y); await page.touchscreen.tap(p.x, p.y); };
+    await tap(...kStart);
+    await game.waitFor("a game started by a tap", (st) => st.screen === Screen.game);
+    await sleep(4000);  // the level's intro
+    let tapped = await game.state();
+    for (let i = 0, end = Date.now() + 40000; tapped.score === 0 && tapped.screen === Screen.game && Date.now() < end; i++) {
+      await tap(40 + ((i * 97) % 720), 230 + ((i * 53) % 330));
+      await sleep(40);
+      tapped = await game.state();
+    }
+    check(tapped.score > 0, `a tap shoots and scores (${tapped.score})`);
 
     // A damaged stored settings file: the game starts with the defaults, as on the desktop.
     await page.evaluate(() => new Promise((done) => {
