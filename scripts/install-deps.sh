@@ -28,3 +28,8 @@ if [ ${#missing[@]} -gt 0 ]; then
   $sudo_cmd apt-get update -qq
   $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+# Cross compilers, Wine and NSIS for the Windows and web builds.
+bash "$(dirname "$0")/ports/install-port-deps.sh"
+# Chromium, node and npm for the web build's browser tests (emscripten is above).
+bash "$(dirname "$0")/web/install-web-deps.sh"

@@ -3,6 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
+bash scripts/web/install-web-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j"$(nproc)"
 cd build
@@ -10,3 +11,5 @@ ctest --output-on-failure -j"$(nproc)"
 cd ..
 # The unit tests and the fuzz corpora again, under ASan and UBSan.
 bash scripts/sanitized_tests.sh
+# The game built for web pages, played in headless Chromium against grostan-server --web.
+bash scripts/web/test-web.sh

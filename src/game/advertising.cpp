@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
+#include <locale>
+#include <optional>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,11 +18,43 @@
 #include "libs/Vomark.h"
 #include "platform/formats/picture.h"
 #include "platform/system/confined_file.h"
+#include "platform/system/threads.h"
 #include "platform/pixels/rounding.h"
 #include "platform/formats/settings_line.h"
 #include "platform/text/text.h"
 
 namespace grostan {
+
+namespace {
+
+// The number in fixed notation ('-', digits, '.', digits; no exponent) that
+// starts the text, read in the C locale; nothing when there is none or it is
+// out of range. (Not std::from_chars: the web build's library has no
+// floating-point version of it.)
+std::optional<double> ReadFixed(const char* begin, const char* end) {
+    const char* p = begin;
+    if (p != end && *p == '-') ++p;
+    const auto digits = [&] {
+        const char* from = p;
+        while (p != end && *p >= '0' && *p <= '9') ++p;
+        return p - from;
+    };
+    auto count = digits();
+    if (p != end && *p == '.') {
+        ++p;
+        count += digits();
+    }
+    if (count == 0) return std::nullopt;
+    std::istringstream in(std::string(begin, p));
+    in.imbue(std::locale::classic());
+    double value = 0;
+    if (!(in >> value)) return std::nullopt;
+    if (value != 0 && std::fabs(value) < std::numeric_limits<double>::min()) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
 namespace {
 
 std::string TrimLeft(const std::string& s) {
@@ -81,10 +116,8 @@ public:
         const char* begin = text.data();
         const char* end = begin + text.size();
         if (begin != end && *begin == '+') ++begin;
-        double value = 0;
-        const auto [stop, ec] = std::from_chars(begin, end, value, std::chars_format::fixed);
-        if (ec != std::errc() || !std::isfinite(value)) return 0;
-        return value;
+        const std::optional<double> value = ReadFixed(begin, end);
+        return value && std::isfinite(*value) ? *value : 0;
     }
 
     std::string ReadIniText() {
@@ -257,7 +290,7 @@ void TMainForm::SplashAdvertisingStep() {
 }
 
 void TMainForm::StartAdBackgroundLoad() {
-    FAdBackgroundLoad = std::async(std::launch::async, LoadJpegStretched, FAdParams.BackgroundFile,
+    FAdBackgroundLoad = std::async(BackgroundLaunch(), LoadJpegStretched, FAdParams.BackgroundFile,
                                    layout::kScreenWidth, layout::kScreenHeight);
 }
 

@@ -1,6 +1,8 @@
 // Sending a finished game's result to the score server, and opening web pages.
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 #include "codec/codec.h"
 #include "game/main_form.h"
@@ -20,29 +22,28 @@ void TMainForm::SubmitScore() {
     HttpOptions options;
     options.totalTimeoutMs = online.timeoutMs;
     options.connectTimeoutMs = std::min(options.connectTimeoutMs, online.timeoutMs);
-    THttpClient http(options);
-    // Both requests swallow every error; the reply is then empty.
-    const auto get = [&](const std::string& query) -> std::string {
-        try {
-            return http.Get(HttpUrl(online.server, "/cgi/version.pl?" + query));
-        } catch (const std::exception&) {
-            return {};
-        }
-    };
-
-    const std::string reply = get(std::string("version&prg=") + kProductCode);
-    if (reply.compare(0, 2, "OK") != 0) {
-        Application.ShowMessage("Can't connect to server!");
-        return;
-    }
-
-    std::string payload = "type=0|name=" + Edit2.Text + "|score=" + std::to_string(FScore) + "|key=" +
-                          online.key + "|p=" + GreetingToken(reply) + "|add=" + Edit1.Text + "|z=";
-    // Whole groups of five bytes make whole groups of eight symbols.
-    while (payload.size() % 5 != 0) payload += '0';
-
-    // Sent once; nothing is shown whatever the server answers.
-    get(std::string("hs&prg=") + kProductCode + "&inf=" + EncodeText(payload));
+    // One client for both requests, so the greeting's cookies go with the result.
+    // The second request starts from the first one's answer: at once on a
+    // desktop, from the event loop in a browser.
+    const auto http = std::make_shared<THttpClient>(options);
+    const std::string payloadStart = "type=0|name=" + Edit2.Text + "|score=" + std::to_string(FScore) +
+                                     "|key=" + online.key + "|p=";
+    const std::string payloadEnd = "|add=" + Edit1.Text + "|z=";
+    const std::string server = online.server;
+    http->GetThen(HttpUrl(server, std::string("/cgi/version.pl?version&prg=") + kProductCode),
+                  [this, http, server, payloadStart, payloadEnd](std::optional<std::string> reply) {
+                      if (!reply || reply->compare(0, 2, "OK") != 0) {
+                          Application.ShowMessage("Can't connect to server!");
+                          return;
+                      }
+                      std::string payload = payloadStart + GreetingToken(*reply) + payloadEnd;
+                      // Whole groups of five bytes make whole groups of eight symbols.
+                      while (payload.size() % 5 != 0) payload += '0';
+                      // Sent once; nothing is shown whatever the server answers.
+                      http->GetThen(HttpUrl(server, std::string("/cgi/version.pl?hs&prg=") + kProductCode +
+                                                        "&inf=" + EncodeText(payload)),
+                                    [](std::optional<std::string>) {});
+                  });
 }
 
 void TMainForm::GoWeb(const std::string& URL) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/system/http.h"
+#include "platform/system/threads.h"
 #include "platform/formats/picture.h"
 #include "platform/text/text.h"
 
@@ -174,7 +175,9 @@ bool DLLinitializeVomark(const char* initParam1, const char* /*initParam2: not u
     // A folder is named the Windows way, like every other file of game1.ini.
     if (!lib.http) lib.base = grostan::LocalFileName(lib.base);
     std::error_code ec;
-    lib.ready = lib.http || (!lib.base.empty() && std::filesystem::is_directory(lib.base, ec));
+    // Its downloads run on worker threads: without threads there is no library.
+    lib.ready = grostan::ThreadsAvailable() &&
+                (lib.http || (!lib.base.empty() && std::filesystem::is_directory(lib.base, ec)));
     return lib.ready;
 }
 

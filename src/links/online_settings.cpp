@@ -7,6 +7,7 @@
 
 #include "codec/submission_rules.h"
 #include "platform/formats/settings_line.h"
+#include "platform/system/desktop.h"
 
 namespace grostan {
 
@@ -38,6 +39,8 @@ OnlineSettings ReadOnlineSettings(const std::string& fileName) {
 
 OnlineSettings ReadOnlineSettings(std::istream& in) {
     OnlineSettings settings;
+    // A game in a web page sends to and opens the host it was loaded from.
+    if (const std::string page = PageHost(); IsHost(page)) settings.server = settings.site = page;
     std::string line;
     LineRead read = LineRead::kOk;
     // A line too long to be a setting is skipped like any other unknown line.

@@ -9,7 +9,8 @@
 //   timeout=<ms>          per request, 100..60000, default 15000
 //
 // The defaults name no real host: until this file names one, nothing is
-// sent and no page is opened. A value that is not acceptable
+// sent and no page is opened. In a web page both default to the page's own
+// host, which serves the game beside its table. A value that is not acceptable
 // (a host holding anything but letters, digits, '.', '-', ':', '[', ']';
 // a key that is not one printable character other than space and '|')
 // keeps its default.

@@ -155,6 +155,7 @@ public:
     }
 
     void Route(const std::string& path, HttpHandler handler) { routes_[path] = std::move(handler); }
+    void RouteOthers(HttpHandler handler) { others_ = std::move(handler); }
 
     void Run() {
         if (!listener_) Bind();
@@ -336,7 +337,7 @@ private:
 
     // ---- requests ----
 
-    static Reply Word(int status, const char* word) { return {status, "text/plain; charset=utf-8", word, word, ""}; }
+    static Reply Word(int status, const char* word) { return {status, "text/plain; charset=utf-8", word, word, "", {}}; }
 
     static std::string ForwardedFor(MHD_Connection* c) {
         std::string all;
@@ -352,6 +353,11 @@ private:
             },
             &all);
         return all;
+    }
+
+    static std::string Header(MHD_Connection* c, const char* name) {
+        const char* value = MHD_lookup_connection_value(c, MHD_HEADER_KIND, name);
+        return value ? value : "";
     }
 
     static QueryParams Query(MHD_Connection* c) {
@@ -375,16 +381,18 @@ private:
         if (headers < 0 || static_cast<size_t>(headers) > settings_.maxHeaders)
             return Answer(c, request, Word(431, "headers"), true);
         const auto route = routes_.find(request.path);
-        if (route == routes_.end()) return Answer(c, request, Word(404, "not found"), false);
+        const HttpHandler* handler = route != routes_.end() ? &route->second : others_ ? &others_ : nullptr;
+        if (!handler) return Answer(c, request, Word(404, "not found"), false);
         if (request.method != MHD_HTTP_METHOD_GET && request.method != MHD_HTTP_METHOD_HEAD)
             return Answer(c, request, Word(405, "method"), false);
         if (stopping_) return Answer(c, request, Word(503, "stopping"), true);
 
-        HttpRequest call{request.method, request.path, Query(c), request.client};
+        HttpRequest call{request.method, request.path, Query(c), request.client, Header(c, "Accept-Encoding"),
+                         Header(c, "If-None-Match")};
         request.command = Command(call.query);
         request.phase = RequestState::Phase::kWorking;
         MHD_suspend_connection(c);
-        pool_->Submit([c, &request, handler = &route->second, call = std::move(call)] {
+        pool_->Submit([c, &request, handler, call = std::move(call)] {
             try {
                 request.reply = (*handler)(call);
             } catch (const std::exception& e) {
@@ -403,10 +411,17 @@ private:
         MHD_Response* response =
             MHD_create_response_from_buffer(r.body.size(), const_cast<char*>(r.body.data()), MHD_RESPMEM_MUST_COPY);
         if (!response) return MHD_NO;
+        const auto own = [&r](const char* name) {
+            for (const auto& [key, value] : r.headers)
+                if (strcasecmp(key.c_str(), name) == 0) return true;
+            return false;
+        };
+        for (const auto& [key, value] : r.headers) MHD_add_response_header(response, key.c_str(), value.c_str());
         MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, r.contentType.c_str());
         MHD_add_response_header(response, "X-Content-Type-Options", "nosniff");
-        MHD_add_response_header(response, "Content-Security-Policy", "default-src 'none'; style-src 'unsafe-inline'");
-        MHD_add_response_header(response, MHD_HTTP_HEADER_CACHE_CONTROL, "no-store");
+        if (!own("Content-Security-Policy"))
+            MHD_add_response_header(response, "Content-Security-Policy", "default-src 'none'; style-src 'unsafe-inline'");
+        if (!own(MHD_HTTP_HEADER_CACHE_CONTROL)) MHD_add_response_header(response, MHD_HTTP_HEADER_CACHE_CONTROL, "no-store");
         // Every answer is whole: a range request gets the same, never a part many times over.
         MHD_add_response_header(response, MHD_HTTP_HEADER_ACCEPT_RANGES, "none");
         if (!r.outcome.empty()) MHD_add_response_header(response, kOutcomeHeader, r.outcome.c_str());
@@ -453,6 +468,7 @@ private:
     const TrustedProxies trusted_;
     ConnectionTable table_;
     std::map<std::string, HttpHandler> routes_;
+    HttpHandler others_;
     std::unique_ptr<Listener> listener_;
     std::unique_ptr<WorkerPool> pool_;
     MHD_Daemon* daemon_ = nullptr;
@@ -467,6 +483,7 @@ HttpFront::HttpFront(HttpSettings settings, std::FILE* log) : impl_(std::make_un
 HttpFront::~HttpFront() = default;
 int HttpFront::Bind() { return impl_->Bind(); }
 void HttpFront::Route(const std::string& path, HttpHandler handler) { impl_->Route(path, std::move(handler)); }
+void HttpFront::RouteOthers(HttpHandler handler) { impl_->RouteOthers(std::move(handler)); }
 void HttpFront::Run() { impl_->Run(); }
 void HttpFront::Stop() { impl_->Stop(); }
 

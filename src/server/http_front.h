@@ -3,8 +3,8 @@
 // thread, a pool of workers for whatever may wait (the store), a deadline on
 // every request, connection budgets per address and in total, a log line
 // per request, and a stop that answers or refuses every request it has read.
-// Routes are exact paths for now; a folder of files can be served later by
-// one more route of its own.
+// Routes are exact paths, and optionally one handler for every other path
+// (a folder of files).
 
 #include <cstdio>
 #include <functional>
@@ -35,6 +35,8 @@ struct HttpRequest {
     std::string path;
     QueryParams query;
     std::string client;  // the player's address, as the rate limit and the log know it
+    std::string acceptEncoding;  // the request's headers that a file's answer depends on
+    std::string ifNoneMatch;
 };
 
 using HttpHandler = std::function<Reply(const HttpRequest&)>;
@@ -52,6 +54,8 @@ public:
     int Bind();
     // GET and HEAD of `path` go to `handler`, on a worker thread. Before Run.
     void Route(const std::string& path, HttpHandler handler);
+    // GET and HEAD of every other path go to `handler` (a folder of files). Before Run.
+    void RouteOthers(HttpHandler handler);
     // Serves until Stop; returns once every request read is answered.
     void Run();
     // Safe from any thread, also before Run.

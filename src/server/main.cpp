@@ -12,6 +12,7 @@
 
 #include "server/http_front.h"
 #include "server/options.h"
+#include "server/static_files.h"
 #include "server/score_service.h"
 #include "server/score_store.h"
 
@@ -59,6 +60,14 @@ int Serve(const ServerOptions& options) {
     front.Route("/cgi/version.pl", [&service](const HttpRequest& request) {
         return service.Handle(request.query, request.client);
     });
+    std::unique_ptr<StaticFiles> files;
+    if (!options.web.empty()) {
+        files = std::make_unique<StaticFiles>(options.web);
+        front.RouteOthers([&files](const HttpRequest& request) {
+            return files->Serve({request.path, request.acceptEncoding.find("gzip") != std::string::npos,
+                                 request.ifNoneMatch});
+        });
+    }
     std::fprintf(stderr, "grostan-server: %s, listening on http://%s:%d/\n", StoreName(options).c_str(),
                  options.bind.find(':') == std::string::npos ? options.bind.c_str()
                                                              : ("[" + options.bind + "]").c_str(),

@@ -65,6 +65,9 @@ ServerOptions ParseOptions(const std::vector<std::string>& args) {
             options.requestTimeout = static_cast<int>(Number(option, value, 1, 3600));
         } else if (option == "--idle-timeout") {
             options.idleTimeout = static_cast<int>(Number(option, value, 1, 3600));
+        } else if (option == "--web") {
+            if (value.empty()) throw std::invalid_argument("--web wants the folder of the game built for web pages");
+            options.web = value;
         } else if (option == "--trusted-proxy") {
             const std::string address = NormalAddress(value);
             if (address.empty()) throw std::invalid_argument("--trusted-proxy wants an IP address, not \"" + value + "\"");
@@ -104,6 +107,8 @@ std::string UsageText() {
            "  --trusted-proxy ADDR a load balancer in front of this server (repeatable):\n"
            "                  only from these is X-Forwarded-For believed, for the rate\n"
            "                  limit and the log, and they have no per-address limit\n"
+           "  --web DIR       also serve the game built for web pages (build/web) at /,\n"
+           "                  from the same origin as the table it sends results to\n"
            "  --help          this text\n"
            "\n"
            "SIGTERM or SIGINT stops the server: every request it has read is answered,\n"

@@ -20,6 +20,7 @@ struct ServerOptions {
     int requestTimeout = 10;       // seconds a connection has to send a whole request
     int idleTimeout = 5;           // seconds of silence that close a connection
     std::vector<std::string> trustedProxies;  // balancers whose X-Forwarded-For is believed
+    std::string web;               // folder of the game for web pages; empty: none
     bool help = false;
     ServerOptions();
 };

@@ -3,6 +3,8 @@
 
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace grostan::server {
 
@@ -14,6 +16,8 @@ struct Reply {
     std::string body;
     std::string outcome;  // one word for the log; never the token or the key
     std::string detail;   // for the log only: why a request could not be served (the database's words)
+    // Headers of this answer's own; one named here replaces the front's default of that name.
+    std::vector<std::pair<std::string, std::string>> headers;
 };
 
 }  // namespace grostan::server

@@ -58,6 +58,16 @@ void OnJpegProgress(j_common_ptr info) {
     }
 }
 
+// libjpeg reports an error by a long jump. Each of its calls is made here, in
+// a function that owns no C++ object and throws nothing, so no jump skips a
+// destructor, and the caller is free to throw (WebAssembly's exceptions
+// refuse a function that does both).
+bool Guarded(JpegErrors& errors, j_decompress_ptr info, void (*call)(j_decompress_ptr, void*), void* arg) {
+    if (setjmp(errors.jump)) return false;
+    call(info, arg);
+    return true;
+}
+
 }  // namespace
 
 PixelBlock DecodeBitmap(const std::string& name, const std::vector<uint8_t>& b) {
@@ -114,20 +124,21 @@ PixelBlock DecodeJpeg(const std::string& name, const std::vector<uint8_t>& bytes
     JpegErrors errors{};
     info.err = jpeg_std_error(&errors.mgr);
     errors.mgr.error_exit = OnJpegError;
-    PixelBlock out;
-    std::vector<uint8_t> row;
-    if (setjmp(errors.jump)) {
-        jpeg_destroy_decompress(&info);
-        throw PictureError(name + ": damaged JPEG picture (" + errors.message + ")");
-    }
     errors.mgr.emit_message = OnJpegMessage;
-    jpeg_create_decompress(&info);
+    bool created = false;
+    const auto check = [&](bool done) {
+        if (done) return;
+        if (created) jpeg_destroy_decompress(&info);
+        throw PictureError(name + ": damaged JPEG picture (" + errors.message + ")");
+    };
+    check(Guarded(errors, &info, [](j_decompress_ptr i, void*) { jpeg_create_decompress(i); }, nullptr));
+    created = true;
     info.mem->max_memory_to_use = kJpegMemoryLimit;
     jpeg_progress_mgr progress{};
     progress.progress_monitor = OnJpegProgress;
     info.progress = &progress;
     jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
-    jpeg_read_header(&info, TRUE);
+    check(Guarded(errors, &info, [](j_decompress_ptr i, void*) { jpeg_read_header(i, TRUE); }, nullptr));
     // Before jpeg_start_decompress, which allocates for the declared size.
     if (!SizeAllowed(info.image_width, info.image_height)) {
         jpeg_destroy_decompress(&info);
@@ -136,19 +147,22 @@ PixelBlock DecodeJpeg(const std::string& name, const std::vector<uint8_t>& bytes
                            std::to_string(kMaxPictureSide) + " x " + std::to_string(kMaxPictureSide));
     }
     info.out_color_space = JCS_RGB;
-    jpeg_start_decompress(&info);
+    check(Guarded(errors, &info, [](j_decompress_ptr i, void*) { jpeg_start_decompress(i); }, nullptr));
+    PixelBlock out;
     out.width = static_cast<int>(info.output_width);
     out.height = static_cast<int>(info.output_height);
     out.pixels.resize(static_cast<size_t>(out.width) * out.height);
-    row.resize(static_cast<size_t>(out.width) * 3);
+    std::vector<uint8_t> row(static_cast<size_t>(out.width) * 3);
     while (info.output_scanline < info.output_height) {
         const int y = static_cast<int>(info.output_scanline);
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_read_scanlines(&info, rows, 1);
+        check(Guarded(errors, &info, [](j_decompress_ptr i, void* r) {
+            JSAMPROW rows[1] = {static_cast<JSAMPROW>(r)};
+            jpeg_read_scanlines(i, rows, 1);
+        }, row.data()));
         for (int x = 0; x < out.width; ++x)
             out.pixels[static_cast<size_t>(y) * out.width + x] = Rgb565(row[x * 3], row[x * 3 + 1], row[x * 3 + 2]);
     }
-    jpeg_finish_decompress(&info);
+    check(Guarded(errors, &info, [](j_decompress_ptr i, void*) { jpeg_finish_decompress(i); }, nullptr));
     jpeg_destroy_decompress(&info);
     return out;
 }

@@ -60,21 +60,27 @@ uint64_t TApplication::NextDeadline(uint64_t now) const {
     return next;
 }
 
-void TApplication::Step() {
+bool TApplication::StepIfDue() {
     HostEvent event;
     if (host_.PollEvent(event)) {
         Dispatch(event);
-        return;
+        return true;
     }
     const uint64_t now = host_.NowMs();
-    if (FireDueTimer(now)) return;
+    if (FireDueTimer(now)) return true;
     if (dxTimer_.Enabled && now >= dxTimer_.LastTick + dxTimer_.Interval) {
         const int lag = static_cast<int>((now - dxTimer_.LastTick) / std::max<uint32_t>(dxTimer_.Interval, 1));
         dxTimer_.LastTick = now;
         if (observer_) observer_->OnFrame();
         if (dxTimer_.OnTimer) dxTimer_.OnTimer(lag);
-        return;
+        return true;
     }
+    return false;
+}
+
+void TApplication::Step() {
+    if (StepIfDue()) return;
+    const uint64_t now = host_.NowMs();
     const uint64_t deadline = NextDeadline(now);
     host_.WaitEvent(deadline > now ? deadline - now : 0);
 }

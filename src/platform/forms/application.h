@@ -44,6 +44,10 @@ public:
     void Run();
     // Handles one event, one timer, one frame, or waits for the next of them.
     void Step();
+    // Handles one event, one timer or one frame that is due now; false when
+    // nothing is, and then returns at once instead of waiting (a browser's
+    // loop, which must give the page back between its calls).
+    bool StepIfDue();
     // Runs the loop until the host's clock reaches the given time (tests use virtual time).
     void RunUntil(uint64_t ms);
     void Terminate() { terminated_ = true; }

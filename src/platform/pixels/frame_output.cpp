@@ -15,8 +15,8 @@ bool UnchangedFrames::MustPresent(const Surface& frame, uint64_t nowMs) {
     return true;
 }
 
-// Built twice, the wider vectors chosen when the processor has them.
-__attribute__((target_clones("avx2", "default"))) void ToXrgb8888(const Surface& frame, void* dest, int pitchBytes) {
+// Built twice where the build can choose the wider vectors at run time (CMakeLists.txt).
+__attribute__((GROSTAN_VECTOR_CLONES)) void ToXrgb8888(const Surface& frame, void* dest, int pitchBytes) {
     const int width = frame.Width(), height = frame.Height();
     for (int y = 0; y < height; ++y) {
         const uint16_t* in = frame.Pixels() + static_cast<size_t>(y) * width;

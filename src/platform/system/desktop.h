@@ -17,4 +17,8 @@ std::string EnvironmentVariable(const char* name);
 // shell, so no name can turn into a command, and without waiting for it.
 void OpenWithDesktop(const std::string& target);
 
+// The host (and port) of the page the game was loaded from; empty when the
+// game does not run in a web page.
+std::string PageHost();
+
 }  // namespace grostan

@@ -6,7 +6,9 @@
 
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -36,6 +38,14 @@ public:
     // connection, time-out, a non-2xx status (redirects included), a reply
     // over the size limit. Cookies set by one request go with the next.
     std::string Get(const std::string& url);
+
+    // The same request for callers that must not wait: `done` gets the reply
+    // body, or nothing on any failure. Where the system can wait (a desktop),
+    // `done` runs before GetThen returns; in a browser it runs later, from the
+    // event loop between two frames, so the page never freezes. A browser's
+    // client may go before `done` runs.
+    using ReplyHandler = std::function<void(std::optional<std::string>)>;
+    void GetThen(const std::string& url, ReplyHandler done);
 
 private:
     struct Handle;

@@ -33,4 +33,6 @@ void OpenWithDesktop(const std::string& target) {
     }).detach();
 }
 
+std::string PageHost() { return {}; }
+
 }  // namespace grostan

@@ -1,0 +1,152 @@
+// grostan-server --web DIR: the game's files at /, beside the table, and
+// nothing else: no path out of the folder however it is spelled, no link out
+// of it, no method but GET and HEAD.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "server/static_files.h"
+#include "server_fixture.h"
+
+namespace grostan::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+void Write(const fs::path& file, const std::string& bytes) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+// A web folder with a secret beside it, links out of it, and a gzip copy.
+class WebFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        web = dir.Path() / "web";
+        Write(web / "index.html", "<!doctype html><title>game</title>");
+        Write(web / "grostan.wasm", std::string("\0asm\1\0\0\0", 8));
+        Write(web / "grostan.js", "var Module;");
+        Write(web / "grostan.js.gz", "GZIPPED-JS");
+        Write(web / "sub" / "a.txt", "inside");
+        Write(dir.Path() / "secret.txt", "SECRET");
+        fs::create_symlink(dir.Path() / "secret.txt", web / "link-out.txt");
+        fs::create_directory_symlink(dir.Path(), web / "dir-out");
+        fs::create_symlink(web / "sub" / "a.txt", web / "link-in.txt");
+        server = std::make_unique<ServerProcess>(db.Url(), std::vector<std::string>{"--web", web.string()},
+                                                 dir.Path() / "server.log");
+    }
+
+    RawSocket::Response Ask(const std::string& requestLine, const std::string& headers = "") {
+        RawSocket s(server->Port());
+        s.Send(requestLine + "\r\nHost: 127.0.0.1\r\nConnection: close\r\n" + headers + "\r\n");
+        return s.ReadResponse(5000);
+    }
+
+    static std::string Header(const RawSocket::Response& r, const std::string& name) {
+        std::string head = r.head;
+        for (char& c : head) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        std::string key = name;
+        for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const size_t at = head.find("\r\n" + key + ":");
+        if (at == std::string::npos) return {};
+        const size_t from = at + 3 + key.size();
+        std::string value = r.head.substr(from, r.head.find("\r\n", from) - from);
+        while (!value.empty() && value.front() == ' ') value.erase(0, 1);
+        return value;
+    }
+
+    TempDir dir;
+    TestDatabase db;
+    fs::path web;
+    std::unique_ptr<ServerProcess> server;
+};
+
+TEST_F(WebFolder, ServesThePageAndItsFilesWithTheirTypesBesideTheTable) {
+    struct Case {
+        const char* path;
+        const char* type;
+        const char* body;
+    } cases[] = {
+        {"/", "text/html; charset=utf-8", "<!doctype html><title>game</title>"},
+        {"/index.html", "text/html; charset=utf-8", "<!doctype html><title>game</title>"},
+        {"/grostan.js", "text/javascript; charset=utf-8", "var Module;"},
+        {"/sub/a.txt", "text/plain; charset=utf-8", "inside"},
+        {"/link-in.txt", "text/plain; charset=utf-8", "inside"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const auto r = Ask(std::string("GET ") + c.path + " HTTP/1.1");
+        EXPECT_EQ(r.status, 200);
+        EXPECT_EQ(Header(r, "Content-Type"), c.type);
+        EXPECT_EQ(r.body, c.body);
+        EXPECT_EQ(Header(r, "X-Content-Type-Options"), "nosniff");
+        EXPECT_NE(Header(r, "Content-Security-Policy").find("frame-ancestors 'none'"), std::string::npos);
+        EXPECT_EQ(Header(r, "Cache-Control"), "no-cache");
+    }
+    const auto wasm = Ask("GET /grostan.wasm HTTP/1.1");
+    EXPECT_EQ(Header(wasm, "Content-Type"), "application/wasm");
+    EXPECT_EQ(wasm.body.size(), 8u);
+    // The table still answers from the same server.
+    EXPECT_EQ(Ask("GET /cgi/version.pl?version&prg=Brimlak HTTP/1.1").body.compare(0, 2, "OK"), 0);
+}
+
+TEST_F(WebFolder, SendsTheGzipCopyOnlyToClientsThatAcceptItAndRevalidatesByEtag) {
+    const auto packed = Ask("GET /grostan.js HTTP/1.1", "Accept-Encoding: br, gzip\r\n");
+    EXPECT_EQ(packed.body, "GZIPPED-JS");
+    EXPECT_EQ(Header(packed, "Content-Encoding"), "gzip");
+    EXPECT_EQ(Header(packed, "Content-Type"), "text/javascript; charset=utf-8");
+    const auto plain = Ask("GET /grostan.js HTTP/1.1");
+    EXPECT_EQ(plain.body, "var Module;");
+    EXPECT_EQ(Header(plain, "Content-Encoding"), "");
+    const std::string etag = Header(plain, "ETag");
+    ASSERT_FALSE(etag.empty());
+    const auto again = Ask("GET /grostan.js HTTP/1.1", "If-None-Match: " + etag + "\r\n");
+    EXPECT_EQ(again.status, 304);
+    EXPECT_TRUE(again.body.empty());
+}
+
+TEST_F(WebFolder, NoPathLeavesTheFolder) {
+    const std::string longName(5000, 'a');
+    const std::vector<std::string> paths = {"/../secret.txt", "/%2e%2e/secret.txt", "/%2E%2E/secret.txt", "/sub/../../secret.txt",
+          "/sub/%2e%2e/%2e%2e/secret.txt", "/..%2fsecret.txt", "/%2e%2e%2fsecret.txt", "/sub/..%5c..%5csecret.txt",
+          "/link-out.txt", "/dir-out/secret.txt", "//etc/passwd", "/./index.html",
+          "/.hidden", "/sub/", "/sub", "/index.html/", "/%ff%fe", "/a b",
+          "/" + longName, "/sub//a.txt", "/missing.js", "*", "http://127.0.0.1/../secret.txt"};
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path.substr(0, 80));
+        const auto r = Ask("GET " + path + " HTTP/1.1");
+        EXPECT_TRUE(r.status == 404 || r.status == 400 || r.status == 414) << r.status;
+        EXPECT_EQ(r.body.find("SECRET"), std::string::npos);
+    }
+}
+
+TEST_F(WebFolder, OnlyGetAndHead) {
+    RawSocket s(server->Port());
+    s.Send("HEAD /index.html HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+    const std::string head = s.ReadAll(3000);
+    EXPECT_EQ(head.rfind("HTTP/1.1 200", 0), 0u) << head;
+    EXPECT_EQ(head.substr(head.find("\r\n\r\n") + 4), "");  // the headers only
+    for (const char* method : {"POST", "PUT", "DELETE", "OPTIONS", "PATCH", "TRACE"}) {
+        SCOPED_TRACE(method);
+        const auto r = Ask(std::string(method) + " /index.html HTTP/1.1", "Content-Length: 0\r\n");
+        EXPECT_EQ(r.status, 405);
+        EXPECT_EQ(Header(r, "Allow"), "GET, HEAD");
+    }
+}
+
+TEST(StaticFilesResolve, RefusesEverySpellingThatIsNotAPlainName) {
+    TempDir dir;
+    Write(dir.Path() / "index.html", "x");
+    const server::StaticFiles files(dir.Path());
+    EXPECT_TRUE(files.Resolve("/"));
+    EXPECT_TRUE(files.Resolve("/index.html"));
+    for (const char* path : {"", "index.html", "/..", "/.", "/.index.html", "/index.html/", "//index.html",
+                             "/a\\b", "/in dex.html", "/index.html\n"})
+        EXPECT_FALSE(files.Resolve(path)) << path;
+    EXPECT_THROW(server::StaticFiles(dir.Path() / "index.html"), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace grostan::test

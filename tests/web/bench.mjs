@@ -1,0 +1,82 @@
+// Figures of the game in a web page, in headless Chromium on loopback:
+//   node bench.mjs GAME_URL BLANK_URL BUSY_URL NATIVE_BUSY_MS
+// prints name=value lines: web_transfer_mb (bytes sent for a first visit,
+// compressed), web_menu_ms (navigation to the game's first frame) beside
+// web_blank_ms (the same page with an empty program) and their ratio,
+// web_menu_screen_ms (navigation to the menu itself, after the splash), and
+// web_busy_frame_ms / web_busy_frame_ratio (the busiest frame ÷ the native one).
+import { launch, sleep } from "./browser.mjs";
+
+const [gameUrl, blankUrl, busyUrl, nativeBusy] = process.argv.slice(2);
+
+// Navigation to the first painted canvas on a fresh profile; the bytes the
+// network carried for it (as sent, compressed).
+async function firstVisit(url) {
+  const { browser, removeProfile } = await launch();
+  try {
+    const page = await browser.newPage();
+    const cdp = await page.createCDPSession();
+    await cdp.send("Network.enable");
+    let bytes = 0;
+    cdp.on("Network.loadingFinished", (e) => { bytes += e.encodedDataLength; });
+    const start = Date.now();
+    await page.goto(url, { waitUntil: "domcontentloaded" });
+    await page.waitForFunction(() => {
+      const c = document.getElementById("canvas");
+      if (!window.Module || !Module.grostanRunning) return false;
+      const p = c.getContext("2d").getImageData(c.width / 2, c.height / 2, 1, 1).data;
+      return p[0] + p[1] + p[2] > 0;
+    }, { polling: "raf", timeout: 120000 });
+    const ms = Date.now() - start;
+    // The game's own menu comes after its splash screen, which stays up for
+    // a set time whatever the machine: reported beside, not in the ratio.
+    let menuMs = NaN;
+    if (await page.evaluate(() => typeof Module._grostan_state === "function")) {
+      await page.waitForFunction(() => JSON.parse(UTF8ToString(Module._grostan_state())).screen === 2,
+                                 { polling: 50, timeout: 120000 });
+      menuMs = Date.now() - start;
+    }
+    await sleep(200);
+    return { ms, bytes, menuMs };
+  } finally {
+    await browser.close();
+    removeProfile();
+  }
+}
+
+async function busyFrame(url) {
+  const { browser, removeProfile } = await launch();
+  try {
+    const page = await browser.newPage();
+    let line = "";
+    page.on("console", (m) => { if (m.text().startsWith("busy_frame_ms=")) line = m.text(); });
+    await page.goto(url, { waitUntil: "load" });
+    for (let i = 0; i < 1200 && !line; i++) await sleep(100);
+    return line ? Number(line.split("=")[1]) : NaN;
+  } finally {
+    await browser.close();
+    removeProfile();
+  }
+}
+
+const median = (xs) => xs.slice().sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+const game = [], blank = [], menuScreen = [];
+let transfer = 0;
+// Alternated, so a machine busy with other work weighs on both alike.
+for (let i = 0; i < 3; i++) {
+  const g = await firstVisit(gameUrl);
+  game.push(g.ms);
+  menuScreen.push(g.menuMs);
+  transfer = g.bytes;
+  blank.push((await firstVisit(blankUrl)).ms);
+}
+const menu = median(game), empty = median(blank);
+console.log(`web_transfer_mb=${(transfer / 1e6).toFixed(2)}`);
+console.log(`web_menu_ms=${menu}`);
+console.log(`web_blank_ms=${empty}`);
+console.log(`web_menu_ratio=${(menu / empty).toFixed(2)}`);
+console.log(`web_menu_screen_ms=${median(menuScreen)}`);
+const busy = await busyFrame(busyUrl);
+console.log(`web_busy_frame_ms=${busy.toFixed(3)}`);
+console.log(`native_busy_frame_ms=${Number(nativeBusy).toFixed(3)}`);
+console.log(`web_busy_frame_ratio=${(busy / Number(nativeBusy)).toFixed(2)}`);
