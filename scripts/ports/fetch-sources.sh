@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Fetches and unpacks the Debian 12 source packages of the libraries the
+# Windows and web ports build themselves (Debian ships no builds of them for
+# those targets). apt runs with a source list, lists and cache of our own under
+# build/ports/apt, so the system's apt configuration is never touched.
+# An unpacked source is kept until Debian's version of it changes.
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+ports="${PORTS_DIR:-$here/../../build/ports}"
+mkdir -p "$ports" && ports="$(cd "$ports" && pwd)"
+
+# Source package names, as apt-get source knows them.
+packages=(libsdl2 libsdl2-ttf freetype libxmp libjpeg-turbo)
+
+apt_dir="$ports/apt"
+src_dir="$ports/src"
+mkdir -p "$apt_dir/parts" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$src_dir"
+# The same mirror and key the machine uses, but only deb-src lines.
+key=/usr/share/keyrings/debian-archive-keyring.gpg
+cat > "$apt_dir/sources.list" <<LIST
+deb-src [signed-by=$key] http://deb.debian.org/debian bookworm main
+deb-src [signed-by=$key] http://deb.debian.org/debian bookworm-updates main
+deb-src [signed-by=$key] http://deb.debian.org/debian-security bookworm-security main
+LIST
+apt_opts=(
+  -o Dir::Etc::SourceList="$apt_dir/sources.list"
+  -o Dir::Etc::SourceParts="$apt_dir/parts"   # empty: ignore the system's lists
+  -o Dir::State::Lists="$apt_dir/lists"
+  -o Dir::Cache="$apt_dir/cache"
+  -o Debug::NoLocking=1                       # our own lists: no system lock needed
+)
+
+# Refresh the index; with it cached, an offline run still works from the cache.
+if ! apt-get "${apt_opts[@]}" -qq update 2>"$apt_dir/update.log"; then
+  ls "$apt_dir"/lists/*Sources* >/dev/null 2>&1 || { cat "$apt_dir/update.log" >&2; exit 1; }
+  echo "fetch-sources: apt-get update failed, using the cached index" >&2
+fi
+
+for pkg in "${packages[@]}"; do
+  # The version apt would fetch (the newest across bookworm and its updates).
+  version="$(apt-get "${apt_opts[@]}" source --print-uris "$pkg" 2>/dev/null |
+             sed -n "s/^'[^']*' ${pkg}_\([^ ]*\)\.dsc .*/\1/p")"
+  [ -n "$version" ] || { echo "fetch-sources: no source for $pkg" >&2; exit 1; }
+  if [ -d "$src_dir/$pkg" ] && [ "$(cat "$src_dir/$pkg.version" 2>/dev/null)" = "$version" ]; then
+    continue
+  fi
+  echo "fetch-sources: $pkg $version"
+  rm -rf "$src_dir/$pkg" "$src_dir/dl" && mkdir -p "$src_dir/dl"
+  (cd "$src_dir/dl" && apt-get "${apt_opts[@]}" -qq source "$pkg" >/dev/null)
+  # apt-get source unpacks into <name>-<upstream version>; keep a stable name.
+  mv "$(find "$src_dir/dl" -mindepth 1 -maxdepth 1 -type d | head -n1)" "$src_dir/$pkg"
+  echo "$version" > "$src_dir/$pkg.version"
+  rm -rf "$src_dir/dl"
+done
