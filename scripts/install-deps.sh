@@ -28,3 +28,6 @@ if [ ${#missing[@]} -gt 0 ]; then
   $sudo_cmd apt-get update -qq
   $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+# Cross compilers, Wine and NSIS for the Windows and web builds.
+bash "$(dirname "$0")/ports/install-port-deps.sh"

@@ -27,19 +27,29 @@ apt_opts=(
   -o Dir::Etc::SourceParts="$apt_dir/parts"   # empty: ignore the system's lists
   -o Dir::State::Lists="$apt_dir/lists"
   -o Dir::Cache="$apt_dir/cache"
-  -o Debug::NoLocking=1                       # our own lists: no system lock needed
+  # Downloads land in our build folder, which apt's unprivileged _apt user
+  # may not be able to reach; the files are still checked against the index.
+  -o APT::Sandbox::User=root
 )
 
-# Refresh the index; with it cached, an offline run still works from the cache.
-if ! apt-get "${apt_opts[@]}" -qq update 2>"$apt_dir/update.log"; then
-  ls "$apt_dir"/lists/*Sources* >/dev/null 2>&1 || { cat "$apt_dir/update.log" >&2; exit 1; }
-  echo "fetch-sources: apt-get update failed, using the cached index" >&2
+# Refresh the index at most daily (a refresh costs seconds of network round
+# trips); with an index cached, an offline run still works from it.
+stamp="$apt_dir/updated"
+if [ -z "$(find "$stamp" -mmin -1440 2>/dev/null)" ]; then
+  if apt-get "${apt_opts[@]}" -qq update 2>"$apt_dir/update.log"; then
+    touch "$stamp"
+  elif [ -f "$stamp" ]; then
+    echo "fetch-sources: apt-get update failed, using the cached index" >&2
+  else
+    cat "$apt_dir/update.log" >&2; exit 1
+  fi
 fi
 
+# The versions apt would fetch (the newest across bookworm and its updates),
+# from the .dsc names it prints: 'URI' NAME_VERSION.dsc SIZE HASH
+uris="$(apt-get "${apt_opts[@]}" source --print-uris "${packages[@]}")"
 for pkg in "${packages[@]}"; do
-  # The version apt would fetch (the newest across bookworm and its updates).
-  version="$(apt-get "${apt_opts[@]}" source --print-uris "$pkg" 2>/dev/null |
-             sed -n "s/^'[^']*' ${pkg}_\([^ ]*\)\.dsc .*/\1/p")"
+  version="$(sed -n "s/^'[^']*' ${pkg}_\([^ ]*\)\.dsc .*/\1/p" <<<"$uris")"
   [ -n "$version" ] || { echo "fetch-sources: no source for $pkg" >&2; exit 1; }
   if [ -d "$src_dir/$pkg" ] && [ "$(cat "$src_dir/$pkg.version" 2>/dev/null)" = "$version" ]; then
     continue

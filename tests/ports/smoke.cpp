@@ -16,6 +16,10 @@
 #include <memory>
 #include <string>
 #include <vector>
+#ifndef __EMSCRIPTEN__
+#include <atomic>
+#include <thread>
+#endif
 
 namespace {
 
@@ -186,6 +190,16 @@ bool module_plays() {
   return ok;
 }
 
+#ifndef __EMSCRIPTEN__
+// Only mingw-w64's POSIX-threads compilers have std::thread at all.
+bool threads_run() {
+  std::atomic<int> value{0};
+  std::thread worker([&value] { value = 42; });
+  worker.join();
+  return value == 42;
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -199,6 +213,9 @@ int main(int argc, char** argv) {
   check(glyph_renders(argv[1]), "SDL2_ttf renders a glyph");
   check(jpeg_round_trips(), "libjpeg encodes and decodes");
   check(module_plays(), "libxmp plays a module");
+#ifndef __EMSCRIPTEN__
+  check(threads_run(), "std::thread runs");
+#endif
   SDL_Quit();
   return failures == 0 ? 0 : 1;
 }
