@@ -1,11 +1,10 @@
 #include "test_support.h"
 
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <set>
 #include <thread>
 
@@ -68,10 +67,17 @@ std::vector<uint8_t> Jpeg(int width, int height, uint8_t r, uint8_t g, uint8_t b
     return bytes;
 }
 
+std::filesystem::path FreshTemporaryFolder(const std::string& prefix) {
+    std::random_device random;
+    for (;;) {
+        const auto dir = std::filesystem::temp_directory_path() / (prefix + std::to_string(random()));
+        if (std::filesystem::create_directory(dir)) return dir;  // false: it was there already
+    }
+}
+
 GameFolder::GameFolder(bool writeGraphics, bool writeSounds) {
     previous_ = std::filesystem::current_path();
-    char templ[] = "/tmp/grostan-test-XXXXXX";
-    dir_ = mkdtemp(templ);
+    dir_ = FreshTemporaryFolder("grostan-test-");
     std::filesystem::create_directories(dir_ / "Data");
     std::filesystem::create_directories(dir_ / "Music");
     if (writeGraphics) {
@@ -97,34 +103,6 @@ GameFolder::~GameFolder() {
     std::error_code ec;
     std::filesystem::current_path(previous_, ec);
     std::filesystem::remove_all(dir_, ec);
-}
-
-FakeDesktop::FakeDesktop() {
-    char templ[] = "/tmp/grostan-desktop-XXXXXX";
-    dir_ = mkdtemp(templ);
-    const auto opener = dir_ / "xdg-open";
-    std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << (dir_ / "opened").string() << "'\n";
-    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
-    const char* path = std::getenv("PATH");
-    oldPath_ = path ? path : "/usr/bin:/bin";
-    setenv("PATH", (dir_.string() + ":" + oldPath_).c_str(), 1);
-}
-
-FakeDesktop::~FakeDesktop() {
-    setenv("PATH", oldPath_.c_str(), 1);
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-}
-
-std::vector<std::string> FakeDesktop::Opened(size_t count, int waitMs) const {
-    std::vector<std::string> lines;
-    for (int waited = 0;; waited += 20) {
-        lines.clear();
-        std::ifstream in(dir_ / "opened");
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
-        if (lines.size() >= count || waited >= waitMs) return lines;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
 }
 
 }  // namespace grostan::test

@@ -19,6 +19,9 @@ WaveItem ShortSound(const std::string& name, bool looping = false);
 // A solid-colour JPEG made on the spot, baseline or progressive.
 std::vector<uint8_t> Jpeg(int width, int height, uint8_t r, uint8_t g, uint8_t b, bool progressive = false);
 
+// A new, empty folder of our own under the system's temporary folder.
+std::filesystem::path FreshTemporaryFolder(const std::string& prefix);
+
 // A temporary working folder holding Data/Graphic.dxg and Data/Music.dxw with
 // every name the game asks for; the process works inside it while it lives.
 class GameFolder {

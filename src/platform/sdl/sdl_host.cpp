@@ -14,7 +14,9 @@
 
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_present.h"
+#include "platform/system/desktop.h"
 #include "platform/system/signals.h"
+#include "platform/sdl/session_end.h"
 #include "platform/text/text.h"
 #include "platform/host/typed_text.h"
 #include "platform/host/virtual_keys.h"
@@ -46,8 +48,8 @@ public:
         InstallSignals();
         // The desktop entry's StartupWMClass names this class, so the taskbar
         // shows the game's icon for its window. A class set by the user stays.
-        setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
-        setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 0);
+        SetEnvironmentDefault("SDL_VIDEO_X11_WMCLASS", kWindowClass);
+        SetEnvironmentDefault("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass);
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0)
             throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
@@ -60,6 +62,7 @@ public:
                                    SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
         if (!window_) throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
         SetIcon();
+        WatchSessionEnd();
         renderer_ = CreateWindowRenderer(window_);
         if (!renderer_) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
         SDL_RenderSetLogicalSize(renderer_, 800, 600);  // letterboxing; mouse positions map back to surface pixels

@@ -1,10 +1,8 @@
-#include <cairo.h>
-
 #include <algorithm>
 #include <stdexcept>
 
 #include "platform/formats/data_file.h"
-#include "tool.h"
+#include "cairo_surface.h"
 
 namespace grostan::data {
 
