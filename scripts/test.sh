@@ -10,3 +10,5 @@ ctest --output-on-failure -j"$(nproc)"
 cd ..
 # The unit tests and the fuzz corpora again, under ASan and UBSan.
 bash scripts/sanitized_tests.sh
+# The 64-bit Windows build: cross-compiled, then its tests under Wine.
+bash scripts/test-windows.sh

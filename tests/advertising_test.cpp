@@ -58,7 +58,7 @@ protected:
     void SetUp() override {
         fs::create_directories(dir_);
         deliveries.clear();
-        ASSERT_TRUE(Vomark::DLLinitializeVomark(dir_.c_str(), ""));
+        ASSERT_TRUE(Vomark::DLLinitializeVomark(dir_.string().c_str(), ""));
         Vomark::DLLsetPreDownloadFunction(RecordPre);
         Vomark::DLLsetDownloadCompleteFunction(RecordComplete);
     }
@@ -133,7 +133,7 @@ TEST_F(VomarkLibrary, CountsImpressionsPerName) {
     EXPECT_EQ(Vomark::ImpressionCount("a"), 2);
     EXPECT_EQ(Vomark::ImpressionCount("b"), 1);
     EXPECT_EQ(Vomark::LastImpression().leftTimesTop, 12);
-    Vomark::DLLinitializeVomark(dir_.c_str(), "");
+    Vomark::DLLinitializeVomark(dir_.string().c_str(), "");
     EXPECT_EQ(Vomark::ImpressionCount("a"), 0);
 }
 

@@ -4,13 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 
 #include "platform/system/game_folders.h"
 #include "platform/system/instance_lock.h"
+#include "test_support.h"
 
 namespace grostan {
 namespace {
@@ -20,8 +19,7 @@ namespace fs = std::filesystem;
 class TempDir {
 public:
     TempDir() {
-        char templ[] = "/tmp/grostan-folders-XXXXXX";
-        path_ = mkdtemp(templ);
+        path_ = test::FreshTemporaryFolder("grostan-folders-");
     }
     ~TempDir() {
         std::error_code ec;

@@ -9,7 +9,13 @@ set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
 file(GLOB TEST_SRC CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp ${CMAKE_CURRENT_SOURCE_DIR}/windows/*_test.cpp)
-set(LINUX_ONLY_TESTS ${GROSTAN_LINUX_ONLY_TESTS})
+set(LINUX_ONLY_TESTS
+  data_tool_test.cpp      # runs grostan-data as a child process (fork, wait)
+  formats_test.cpp        # limits its memory with setrlimit
+  music_tracks_test.cpp   # reads the generator's tracks: the generator is Linux-only
+  xm_writer_test.cpp      # the generator's XM writer
+  shell_test.cpp          # opens links through an xdg-open fake on PATH
+  game_folders_test.cpp)  # its table names folders the POSIX way ("/x" is not absolute on Windows)
 foreach(name IN LISTS LINUX_ONLY_TESTS)
   list(REMOVE_ITEM TEST_SRC ${CMAKE_CURRENT_SOURCE_DIR}/${name})
 endforeach()
