@@ -40,7 +40,9 @@ cp "$out/cmake/game/grostan.exe" "$out/cmake/game/grostan-data.exe" "$game/"
 cp -r "$native/game/Data" "$native/game/Music" "$game/share/"
 x86_64-w64-mingw32-strip "$game"/*.exe
 cp "$out/cmake/game/grostan.exe" "$out/cmake/game/grostan-data.exe" "$out/cmake/tests/grostan-tests.exe" "$out/"
-rm -rf "$out/Data" "$out/Music" && cp -r "$native/game/Data" "$native/game/Music" "$out/"
+# The unit suite reads the data from the cross build's game folder.
+rm -rf "$out/cmake/game/Data" "$out/cmake/game/Music"
+cp -r "$native/game/Data" "$native/game/Music" "$out/cmake/game/"
 
 zip="$out/grostan-$version-windows-x64.zip"
 rm -f "$zip"
