@@ -7,7 +7,7 @@
 #include <fstream>
 #include <thread>
 
-#include "test_support.h"
+#include "../test_support.h"
 
 namespace grostan::test {
 
