@@ -52,9 +52,9 @@ void BusyLevel::AddVehicle(int kind, int n) {
 void BusyLevel::TopUp() {
     TSprite* root = &form.SpriteEngine;
     // The spawner lets one more in while the count is at its limit.
-    for (int n = Count<TTerror1>(); n <= form.MaxSoldiers; ++n) AddSoldier(n + frames_);
+    for (int n = Count<TTerror1>(); n <= form.Play.MaxSoldiers; ++n) AddSoldier(n + frames_);
     if (Count<TTerror_Vert>() == 0) AddVehicle(8, frames_);
-    for (int n = Count<TTerror2>() + 1; n <= form.MaxVehicles; ++n) AddVehicle(5 + (n + frames_) % 3, n + frames_);
+    for (int n = Count<TTerror2>() + 1; n <= form.Play.MaxVehicles; ++n) AddVehicle(5 + (n + frames_) % 3, n + frames_);
     static const char* const kBonusKinds = "MLDAOCB";
     for (int n = Count<TBonus>(); n < 4; ++n) {
         const double x = 120 + ((frames_ + n) * 97) % 560;

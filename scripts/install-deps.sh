@@ -9,7 +9,7 @@ packages=(
   libxmp-dev libjpeg62-turbo-dev libcurl4-openssl-dev
   libcairo2-dev espeak-ng
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool imagemagick x11-utils libx11-dev
+  xvfb xdotool imagemagick x11-utils libx11-dev openbox lintian
   clang libclang-rt-14-dev llvm
   libcpp-httplib-dev libmicrohttpd-dev libsqlite3-dev libpqxx-dev libpq-dev postgresql chromium
   xfonts-base  # a core font for SDL's message box under Xvfb

@@ -29,12 +29,6 @@ void WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
                                                  static_cast<std::streamsize>(bytes.size()));
 }
 
-void WriteText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // ---- The library on its own, with a local folder as the source.
 
@@ -56,7 +50,6 @@ bool RecordComplete(const char* zone, const char* name, const void* data, int32_
 class VomarkLibrary : public ::testing::Test {
 protected:
     void SetUp() override {
-        fs::create_directories(dir_);
         deliveries.clear();
         ASSERT_TRUE(Vomark::DLLinitializeVomark(dir_.string().c_str(), ""));
         Vomark::DLLsetPreDownloadFunction(RecordPre);
@@ -65,14 +58,14 @@ protected:
     void TearDown() override {
         Vomark::DLLsetPreDownloadFunction(nullptr);
         Vomark::DLLsetDownloadCompleteFunction(nullptr);
-        fs::remove_all(dir_);
     }
     void EnterAndDeliver(const char* zone) {
         Vomark::DLLenterZone(zone);
         Vomark::WaitIdle();
         Vomark::Pump();
     }
-    fs::path dir_ = fs::temp_directory_path() / ("vomark-test-" + std::to_string(::getpid()));
+    test::TempFolder folder_{"vomark-test"};
+    const fs::path& dir_ = folder_.Path();
 };
 
 TEST_F(VomarkLibrary, InitialisesOnlyOnAFolderOrAnHttpAddress) {
@@ -84,8 +77,20 @@ TEST_F(VomarkLibrary, InitialisesOnlyOnAFolderOrAnHttpAddress) {
     EXPECT_TRUE(Vomark::DLLinitializeVomark("http://127.0.0.1:9/ads", ""));  // no connection is made here
 }
 
+// game1.ini is written on Windows: the folder comes in Windows-1251 with backslashes.
+TEST_F(VomarkLibrary, FindsAFolderNamedTheWindowsWay) {
+    const fs::path folder = dir_ / "\u0420\u0435\u043a\u043b\u0430\u043c\u0430";  // Реклама
+    fs::create_directories(folder);
+    test::WriteFileText(folder / "start.jpg", "picture bytes");
+    const std::string windowsName = dir_.string() + "\\\xD0\xE5\xEA\xEB\xE0\xEC\xE0";
+    ASSERT_TRUE(Vomark::DLLinitializeVomark(windowsName.c_str(), ""));
+    EnterAndDeliver("start");
+    ASSERT_EQ(deliveries.size(), 2u);
+    EXPECT_EQ(deliveries[1].data, "picture bytes");
+}
+
 TEST_F(VomarkLibrary, DeliversThePictureOnlyWhenPumped) {
-    WriteText(dir_ / "start.jpg", "picture bytes");
+    test::WriteFileText(dir_ / "start.jpg", "picture bytes");
     Vomark::DLLenterZone("start");
     Vomark::WaitIdle();
     EXPECT_TRUE(deliveries.empty()) << "nothing is called back from the worker";
@@ -102,7 +107,7 @@ TEST_F(VomarkLibrary, DeliversThePictureOnlyWhenPumped) {
 
 TEST_F(VomarkLibrary, FailuresAreReportedWithoutData) {
     WriteFile(dir_ / "huge.jpg", std::vector<uint8_t>(Vomark::kMaxPictureBytes + 1, 0xFF));
-    WriteText(dir_ / "empty.jpg", "");
+    test::WriteFileText(dir_ / "empty.jpg", "");
     for (const char* zone : {"missing", "huge", "empty", "../escape", ""}) {
         deliveries.clear();
         EnterAndDeliver(zone);
@@ -112,8 +117,8 @@ TEST_F(VomarkLibrary, FailuresAreReportedWithoutData) {
 }
 
 TEST_F(VomarkLibrary, ExitingAZoneCancelsWhatItHasNotDelivered) {
-    WriteText(dir_ / "level.jpg", "x");
-    WriteText(dir_ / "exit.jpg", "y");
+    test::WriteFileText(dir_ / "level.jpg", "x");
+    test::WriteFileText(dir_ / "exit.jpg", "y");
     Vomark::DLLenterZone("level");
     Vomark::DLLenterZone("exit");
     Vomark::DLLexitZone("level");
@@ -168,10 +173,10 @@ struct AdGame {
     ~AdGame() { Vomark::HoldDeliveries(false); }
 
     void Configure(const std::string& text) {
-        WriteText("game1.ini", text);
-        form.AdsEnabled = true;
+        test::WriteFileText("game1.ini", text);
+        form.Ads.AdsEnabled = true;
         form.ReadAdSettings();
-        if (form.AdsEnabled) form.BindAdvertising();
+        if (form.Ads.AdsEnabled) form.BindAdvertising();
     }
     // A frame after the library has finished its fetches.
     void Frame() {
@@ -185,8 +190,8 @@ struct AdGame {
     }
     void ClickYesToQuit() {
         form.SetScreen(gsExitConfirm);
-        form.MouseX = 300;
-        form.MouseY = 380;
+        form.Shell.MouseX = 300;
+        form.Shell.MouseY = 380;
         form.DXDrawMouseDown(TMouseButton::mbLeft, {}, 300, 380);
     }
     void RunUntilAdvert() {
@@ -222,22 +227,22 @@ TEST(AdSettings, MissingFileOrBadLinesSwitchAdvertisingOff) {
         std::vector<std::string> ini = DefaultIni();
         if (c.line > 0) ini[c.line - 1] = c.text;
         AdGame a(ini);
-        EXPECT_EQ(a.form.AdsEnabled, c.enabled);
+        EXPECT_EQ(a.form.Ads.AdsEnabled, c.enabled);
     }
 
     AdGame a;
     fs::remove("game1.ini");
-    a.form.AdsEnabled = true;
+    a.form.Ads.AdsEnabled = true;
     a.form.ReadAdSettings();
-    EXPECT_FALSE(a.form.AdsEnabled) << "no file";
+    EXPECT_FALSE(a.form.Ads.AdsEnabled) << "no file";
 
     std::vector<std::string> shortIni = DefaultIni();
     shortIni.resize(15);
     a.Configure(Join(shortIni));
-    EXPECT_FALSE(a.form.AdsEnabled) << "a file that ends early";
+    EXPECT_FALSE(a.form.Ads.AdsEnabled) << "a file that ends early";
 
     a.Configure("5\n3\n3\n0.5\n3\n2\nno-such-folder\n" + Join(std::vector<std::string>(13, "1")));
-    EXPECT_FALSE(a.form.AdsEnabled) << "the library refuses its source";
+    EXPECT_FALSE(a.form.Ads.AdsEnabled) << "the library refuses its source";
 }
 
 TEST(AdSettings, FieldsAreReadInTheirLineOrder) {
@@ -246,7 +251,7 @@ TEST(AdSettings, FieldsAreReadInTheirLineOrder) {
     ini[6] = "  ads";
     AdGame a;
     a.Configure(Join(ini, "\r\n"));  // Windows line ends too
-    ASSERT_TRUE(a.form.AdsEnabled);
+    ASSERT_TRUE(a.form.Ads.AdsEnabled);
     const TVomarkParams& p = a.form.FAdParams;
     EXPECT_EQ(p.WaitSeconds, 5);
     EXPECT_EQ(p.StartSeconds, 3);
@@ -266,7 +271,7 @@ TEST(AdSettings, FieldsAreReadInTheirLineOrder) {
     EXPECT_EQ(p.AreaHeight, 400);
     EXPECT_EQ(p.AreaCenterX, 400);
     EXPECT_EQ(p.AreaCenterY, 300);
-    EXPECT_NE(a.form.AdService, nullptr);
+    EXPECT_NE(a.form.Ads.AdService, nullptr);
 
     ini[3] = "often";
     a.Configure(Join(ini));
@@ -282,7 +287,7 @@ TEST(AdSettings, ReportsPerSecondSetsTheImpressionInterval) {
         std::vector<std::string> ini = DefaultIni();
         ini[5] = perSecond;
         a.Configure(Join(ini));
-        EXPECT_TRUE(a.form.AdsEnabled) << perSecond;
+        EXPECT_TRUE(a.form.Ads.AdsEnabled) << perSecond;
         EXPECT_EQ(a.form.ReklamaTimer.Interval(), interval) << perSecond;
     }
 }
@@ -312,7 +317,7 @@ TEST(AdTriggers, AKindShowsForPositiveTimesAndMinusOneOnly) {
 
         AdGame level(ini);
         level.form.SetScreen(gsGame);
-        level.form.LevelTimeLeft = -1;
+        level.form.Play.LevelTimeLeft = -1;
         level.g.Run(30);
         EXPECT_EQ(level.form.FScreen, c.shown ? gsAdvert : gsGame);
         EXPECT_EQ(level.form.FLevel, c.shown ? 1 : 2);
@@ -342,12 +347,12 @@ TEST(AdTriggers, TheCreditPicksTheLevelsFollowedByAnAdvertisement) {
             f.SetScreen(gsGame);
             for (int level = 1; level <= 9; ++level) {
                 ASSERT_EQ(f.FLevel, level);
-                f.LevelTimeLeft = -1;
+                f.Play.LevelTimeLeft = -1;
                 a.g.Run(30);
                 if (f.FScreen == gsAdvert) {
                     advertised.push_back(level);
                     f.EndAdvertEarly();  // ignored while waiting
-                    f.DownloadResult = -1;
+                    f.Ads.DownloadResult = -1;
                     a.g.Run(30);  // gives up: on to the next level
                 }
                 ASSERT_EQ(f.FScreen, gsGame);
@@ -377,7 +382,7 @@ TEST(AdScreen, WaitsWithTheLogoShowsThePictureAndEndsByTimeWhereItWasHeaded) {
             Vomark::WaitIdle();  // the picture arrives during the splash screen
             a.RunUntilAdvert();
             a.g.Run(30);
-            EXPECT_TRUE(f.AdPictureReady) << "shown from the first frame";
+            EXPECT_TRUE(f.Ads.AdPictureReady) << "shown from the first frame";
         } else {
             Vomark::HoldDeliveries(true);
             if (c.kind == TAdKind::akExit) a.ClickYesToQuit(); else a.ShowLevelAdvert();
@@ -391,7 +396,7 @@ TEST(AdScreen, WaitsWithTheLogoShowsThePictureAndEndsByTimeWhereItWasHeaded) {
             Vomark::HoldDeliveries(false);
             a.Frame();
         }
-        ASSERT_EQ(f.DownloadResult, 1);
+        ASSERT_EQ(f.Ads.DownloadResult, 1);
         EXPECT_TRUE(a.g.host.arrowCursor);
         EXPECT_TRUE(fs::exists("ad.jpg")) << "the picture was written where the settings say";
         EXPECT_EQ(f.FAdPicture.width, 300);
@@ -408,11 +413,13 @@ TEST(AdScreen, WaitsWithTheLogoShowsThePictureAndEndsByTimeWhereItWasHeaded) {
         EXPECT_FALSE(f.ReklamaTimer.Enabled());
         switch (c.kind) {
             case TAdKind::akStart: EXPECT_EQ(f.FScreen, gsMainMenu); break;
-            case TAdKind::akExit: EXPECT_TRUE(f.Closing) << "on to the promo screen, which has nothing and closes"; break;
+            case TAdKind::akExit:
+                EXPECT_TRUE(f.Shell.Closing) << "on to the promo screen, which has nothing and closes";
+                break;
             case TAdKind::akLevel:
                 EXPECT_EQ(f.FScreen, gsGame);
                 EXPECT_EQ(f.FLevel, 2);
-                EXPECT_TRUE(f.LevelIntro);
+                EXPECT_TRUE(f.Play.LevelIntro);
                 break;
         }
     }
@@ -427,8 +434,8 @@ TEST(AdScreen, NoPictureSkipsTheAdvertisement) {
     };
     const Case cases[] = {
         {"no file for the zone", "5", [] { fs::remove("ads/level.jpg"); }, true},
-        {"the picture is not a JPEG", "5", [] { WriteText("ads/level.jpg", "GIF89a not a jpeg"); }, true},
-        {"a damaged JPEG", "5", [] { WriteText("ads/level.jpg", "\xFF\xD8\xFF\xE0 broken"); }, true},
+        {"the picture is not a JPEG", "5", [] { test::WriteFileText("ads/level.jpg", "GIF89a not a jpeg"); }, true},
+        {"a damaged JPEG", "5", [] { test::WriteFileText("ads/level.jpg", "\xFF\xD8\xFF\xE0 broken"); }, true},
         {"no background", "5", [] { fs::remove("back.jpg"); }, true},
         {"nothing arrives in time", "2", [] { Vomark::HoldDeliveries(true); }, false},
     };
@@ -470,7 +477,7 @@ TEST(AdScreen, TheFailedStartAndExitAdvertisementsGoOnToTheirScreens) {
     fs::remove("ads/exit.jpg");
     quit.ClickYesToQuit();
     quit.Frame();
-    EXPECT_TRUE(quit.form.Closing);
+    EXPECT_TRUE(quit.form.Shell.Closing);
 }
 
 TEST(AdScreen, ThePictureIsFittedIntoTheAreaNeverEnlarged) {
@@ -502,7 +509,7 @@ TEST(AdScreen, TheFrameSurroundsThePictureOnTheBackground) {
     a.ShowLevelAdvert();
     a.Frame();
     const TMainForm& f = a.form;
-    ASSERT_TRUE(f.AdPictureReady);
+    ASSERT_TRUE(f.Ads.AdPictureReady);
     EXPECT_EQ(f.FAdLeft, 250);
     EXPECT_EQ(f.FAdTop, 188) << "187.5 rounds to even";
     const uint16_t red = Rgb565(255, 0, 0), picture = f.FAdPicture.at(0, 0);
@@ -540,7 +547,7 @@ TEST(AdScreen, AClickOrKeyEndsAShownAdvertisementAtOnce) {
         a.Frame();
         a.g.Run(30000);
         ASSERT_EQ(f.FScreen, gsAdvert) << "-1 keeps it up";
-        EXPECT_EQ(f.AdShowTicks, 0);
+        EXPECT_EQ(f.Ads.AdShowTicks, 0);
         HostEvent e;
         e.type = c.key ? HostEvent::Type::KeyDown : HostEvent::Type::MouseDown;
         e.button = TMouseButton::mbRight;
@@ -549,7 +556,7 @@ TEST(AdScreen, AClickOrKeyEndsAShownAdvertisementAtOnce) {
         a.g.Run(30);
         switch (c.kind) {
             case TAdKind::akStart: EXPECT_EQ(f.FScreen, gsMainMenu); break;
-            case TAdKind::akExit: EXPECT_TRUE(f.Closing); break;
+            case TAdKind::akExit: EXPECT_TRUE(f.Shell.Closing); break;
             case TAdKind::akLevel: EXPECT_EQ(f.FLevel, 2); EXPECT_EQ(f.FScreen, gsGame); break;
         }
         EXPECT_FALSE(a.g.host.arrowCursor);
@@ -560,10 +567,10 @@ TEST(AdScreen, TheDownloadCallbacksRecordTheirResults) {
     AdGame a;
     TMainForm& f = a.form;
     EXPECT_FALSE(TMainForm::OnPreDownload(nullptr));
-    EXPECT_EQ(f.PreDownloadResult, -1);
+    EXPECT_EQ(f.Ads.PreDownloadResult, -1);
     EXPECT_FALSE(TMainForm::OnPreDownload(""));
     EXPECT_TRUE(TMainForm::OnPreDownload("level"));
-    EXPECT_EQ(f.PreDownloadResult, 1);
+    EXPECT_EQ(f.Ads.PreDownloadResult, 1);
 
     const char data[] = "new";
     struct Case {
@@ -573,19 +580,19 @@ TEST(AdScreen, TheDownloadCallbacksRecordTheirResults) {
     };
     for (const Case c : {Case{nullptr, "n", data, 3}, Case{"z", "", data, 3}, Case{"z", "n", nullptr, 3},
                          Case{"z", "n", data, 0}}) {
-        f.DownloadResult = 0;
+        f.Ads.DownloadResult = 0;
         EXPECT_FALSE(TMainForm::OnDownloadComplete(c.zone, c.name, c.data, c.size));
-        EXPECT_EQ(f.DownloadResult, -1);
+        EXPECT_EQ(f.Ads.DownloadResult, -1);
     }
-    WriteText("ad.jpg", "an older and longer picture");
+    test::WriteFileText("ad.jpg", "an older and longer picture");
     EXPECT_TRUE(TMainForm::OnDownloadComplete("z", "n", data, 3));
-    EXPECT_EQ(ReadFile("ad.jpg"), "new") << "replaced, not overwritten in place";
+    EXPECT_EQ(test::ReadFileText("ad.jpg"), "new") << "replaced, not overwritten in place";
     EXPECT_FALSE(fs::exists("ad.jpg.tmp"));
 
     f.FAdParams.PictureFile = "no-such-folder/ad.jpg";
-    f.DownloadResult = 0;
+    f.Ads.DownloadResult = 0;
     EXPECT_TRUE(TMainForm::OnDownloadComplete("z", "n", data, 3)) << "a file that cannot be written still counts";
-    EXPECT_EQ(f.DownloadResult, 1);
+    EXPECT_EQ(f.Ads.DownloadResult, 1);
 }
 
 }  // namespace

@@ -152,27 +152,27 @@ TEST_F(AudioForm, OnlyEnemiesDirectlyUnderTheRootCount) {
 }
 
 TEST_F(AudioForm, MissingTrackIsSilentAndTheNextPlayMusicTriesAgain) {
-    EXPECT_EQ(form_.SongHandle, 0u) << "the splash screen found no track file";
+    EXPECT_EQ(form_.Music.SongHandle, 0u) << "the splash screen found no track file";
     EXPECT_EQ(RenderFrame(), 0);
 
     WriteTrack("1");
     form_.PlayMusic("1");
-    ASSERT_NE(form_.SongHandle, 0u);
+    ASSERT_NE(form_.Music.SongHandle, 0u);
     EXPECT_GT(RenderFrame(), 0);
 
     form_.GameMusicClick();
     ASSERT_FALSE(form_.GameMusic.Checked);
-    const FMOD::SongHandle playing = form_.SongHandle;
+    const FMOD::SongHandle playing = form_.Music.SongHandle;
     WriteTrack("2");
     form_.PlayMusic("2");  // music off: the loaded track plays on
-    EXPECT_EQ(form_.SongHandle, playing);
+    EXPECT_EQ(form_.Music.SongHandle, playing);
     EXPECT_GT(RenderFrame(), 0);
 
     form_.StopMusic();
-    EXPECT_EQ(form_.SongHandle, 0u);
+    EXPECT_EQ(form_.Music.SongHandle, 0u);
     EXPECT_EQ(RenderFrame(), 0);
     form_.StopMusic();  // nothing loaded: nothing to do
-    EXPECT_EQ(form_.SongHandle, 0u);
+    EXPECT_EQ(form_.Music.SongHandle, 0u);
 }
 
 TEST_F(AudioForm, TrackEndReloadsTheCurrentScreensTrack) {
@@ -190,7 +190,7 @@ TEST_F(AudioForm, TrackEndReloadsTheCurrentScreensTrack) {
         RemoveTracks();
         WriteTrack("x");
         form_.PlayMusic("x");
-        const FMOD::SongHandle first = form_.SongHandle;
+        const FMOD::SongHandle first = form_.Music.SongHandle;
         ASSERT_NE(first, 0u);
         std::filesystem::remove(assets::MusicFile("x"));
         if (c.track) WriteTrack(c.track);  // the only file: a wrong track would load nothing
@@ -203,7 +203,7 @@ TEST_F(AudioForm, TrackEndReloadsTheCurrentScreensTrack) {
             if (FMOD::SongGetOrder(first) == 1 && seenOrderOne < 0) seenOrderOne = frame;
             const bool wrapped = seenOrderOne >= 0 && FMOD::SongGetOrder(first) == 0;
             form_.CheckMusic();
-            if (form_.SongHandle != first) {
+            if (form_.Music.SongHandle != first) {
                 EXPECT_TRUE(wrapped) << "reloaded at frame " << frame << " before the track wrapped";
                 reloadedAt = frame;
             }
@@ -211,12 +211,12 @@ TEST_F(AudioForm, TrackEndReloadsTheCurrentScreensTrack) {
         ASSERT_GE(seenOrderOne, 0);
         if (c.track) {
             ASSERT_GE(reloadedAt, 0) << "not restarted";
-            EXPECT_NE(form_.SongHandle, 0u) << "the wrong track was asked for";
-            EXPECT_EQ(form_.LastSongOrder, 0);
+            EXPECT_NE(form_.Music.SongHandle, 0u) << "the wrong track was asked for";
+            EXPECT_EQ(form_.Music.LastSongOrder, 0);
             EXPECT_GT(RenderFrame(), 0);
         } else {
             EXPECT_EQ(reloadedAt, -1);
-            EXPECT_EQ(form_.SongHandle, first);
+            EXPECT_EQ(form_.Music.SongHandle, first);
         }
     }
     form_.FScreen = gsSplash;
@@ -225,21 +225,21 @@ TEST_F(AudioForm, TrackEndReloadsTheCurrentScreensTrack) {
 TEST_F(AudioForm, FrameLoopRestartsTheTrackWhileFramesAreSuspended) {
     WriteTrack("1");
     form_.PlayMusic("1");
-    const FMOD::SongHandle first = form_.SongHandle;
+    const FMOD::SongHandle first = form_.Music.SongHandle;
     ASSERT_NE(first, 0u);
-    form_.FramesSuspended = true;
-    for (int frame = 0; frame < 12 && form_.SongHandle == first; ++frame) {
+    form_.Shell.FramesSuspended = true;
+    for (int frame = 0; frame < 12 && form_.Music.SongHandle == first; ++frame) {
         RenderFrame();
         game_.Run(30);
     }
-    EXPECT_NE(form_.SongHandle, first);
-    EXPECT_NE(form_.SongHandle, 0u);
+    EXPECT_NE(form_.Music.SongHandle, first);
+    EXPECT_NE(form_.Music.SongHandle, 0u);
 }
 
 TEST_F(AudioForm, DisplaySwitchStopsEffectsButNotMusic) {
     WriteTrack("1");
     form_.PlayMusic("1");
-    const FMOD::SongHandle song = form_.SongHandle;
+    const FMOD::SongHandle song = form_.Music.SongHandle;
     form_.PlaySound("tank_move");
     form_.PlaySound("Level");
     ASSERT_EQ(Sounding(), (std::set<std::string>{"Level", "tank_move"}));
@@ -247,7 +247,7 @@ TEST_F(AudioForm, DisplaySwitchStopsEffectsButNotMusic) {
     form_.GameFullScreenClick();
     ASSERT_TRUE(form_.GameFullScreen.Checked);
     EXPECT_TRUE(Sounding().empty());
-    EXPECT_EQ(form_.SongHandle, song);
+    EXPECT_EQ(form_.Music.SongHandle, song);
     EXPECT_GT(RenderFrame(), 0);  // only the music is left to hear
 
     form_.PlaySound("Level");  // the reloaded collection plays

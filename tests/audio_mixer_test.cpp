@@ -12,6 +12,7 @@
 #include <memory>
 #include <thread>
 
+#include "test_support.h"
 #include "platform/formats/data_file.h"
 #include "platform/audio/mixer.h"
 #include "platform/formats/wave_file.h"
@@ -285,14 +286,6 @@ TEST(AudioMixer, GameThreadAndAudioThreadShareTheMixer) {
 // The sound collection over the mixer.
 class AudioWaveList : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("grostan_wave_list_" + std::to_string(getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
     std::string Write(const std::string& file, const std::vector<WaveItem>& items) {
         const auto path = (dir_ / file).string();
         WriteWaveFile(path, items);
@@ -306,7 +299,8 @@ protected:
         return w;
     }
 
-    std::filesystem::path dir_;
+    test::TempFolder folder_;
+    const std::filesystem::path& dir_ = folder_.Path();
     TDXSound sound_;
     TDXWaveList list_{sound_};
 };

@@ -7,8 +7,10 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
+#include "test_support.h"
 #include "libs/FMOD.h"
 #include "platform/audio/mixer.h"
 #include "tiny_xm.h"
@@ -20,17 +22,8 @@ constexpr int kBlock = 441;  // 10 ms
 
 class AudioMusic : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("grostan_music_" + std::to_string(getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir_);
-        FMOD::AttachMixer(&mixer_);
-    }
-    void TearDown() override {
-        FMOD::AttachMixer(nullptr);
-        std::filesystem::remove_all(dir_);
-    }
+    void SetUp() override { FMOD::AttachMixer(&mixer_); }
+    void TearDown() override { FMOD::AttachMixer(nullptr); }
     std::string Path(const char* file) const { return (dir_ / file).string(); }
 
     // Renders one block; returns its loudest value once what came before has
@@ -44,7 +37,8 @@ protected:
         return peak;
     }
 
-    std::filesystem::path dir_;
+    test::TempFolder folder_;
+    const std::filesystem::path& dir_ = folder_.Path();
     Mixer mixer_;
 };
 

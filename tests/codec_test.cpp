@@ -3,23 +3,15 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
-
 #include "codec/codec.h"
 
 namespace grostan {
 namespace {
 
-TEST(Codec, AlphabetIsThirtyTwoDistinctDigitsAndUpperCaseLetters) {
-    ASSERT_EQ(SymbolAlphabet.size(), 32u);
-    EXPECT_EQ(std::set<char>(SymbolAlphabet.begin(), SymbolAlphabet.end()).size(), 32u);
-    int digits = 0, letters = 0;
-    for (const char c : SymbolAlphabet) {
-        if (c >= '0' && c <= '9') ++digits;
-        else if (c >= 'A' && c <= 'Z') ++letters;
-    }
-    EXPECT_EQ(digits, 9);
-    EXPECT_EQ(letters, 23);
+// The symbols are what players type and what stored codes hold: changing
+// one breaks every code already given out.
+TEST(Codec, AlphabetIsTheOneCodesAreWrittenIn) {
+    EXPECT_EQ(SymbolAlphabet, "K7XQ2MZ9AR4WFD5TBN3HVJ8EY6PCG1SU");
 }
 
 TEST(Codec, EmptyInputGivesEmptyOutputEverywhere) {

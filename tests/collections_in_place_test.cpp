@@ -40,15 +40,10 @@ std::string MappedFileAt(const void* address) {
 
 class CollectionsInPlace : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("grostan_in_place_" + std::to_string(getpid()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     std::string Path(const char* file) const { return fs::canonical(dir_).string() + "/" + file; }
 
-    fs::path dir_;
+    test::TempFolder folder_;
+    const fs::path& dir_ = folder_.Path();
 };
 
 TEST_F(CollectionsInPlace, PicturesAreDrawnFromTheMappedFile) {

@@ -36,6 +36,13 @@ run 1 "no game data in $work/empty (Data/Graphic.dxg is missing); start with --d
 run 1 "no game data in $work/prefix/share/grostan" "$work/prefix/bin/grostan"
 run 1 "cannot use the user folder /proc/grostan-test" "$game" --user-dir /proc/grostan-test
 run 1 "neither XDG_DATA_HOME nor HOME names a folder" env -u HOME -u XDG_DATA_HOME "$work/prefix/bin/grostan"
+# Without a display the game refuses to run instead of running unseen: no
+# display set, a display nobody answers, a recording game likewise; and the
+# refusal holds no lock, so the next start is not told the game runs.
+run 1 "no display to open the window on" "$game" --user-dir "$work/user"
+run 1 "no display to open the window on" env DISPLAY=:187 "$game" --user-dir "$work/user"
+run 1 "no display to open the window on" "$game" --user-dir "$work/user" --record "$work/r.rec"
+run 1 "no display to open the window on" "$game" --user-dir "$work/user"
 
 # --version answers before any folder is touched.
 [ ! -e "$work/xdg" ] || fail "--version or a fault created the user folder"

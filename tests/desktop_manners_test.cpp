@@ -33,7 +33,7 @@ TEST(ScreenSaver, HeldOffOnlyWhileALevelRuns) {
         {"the level's intro", [&] { g.form.SetScreen(gsGame); }, true},
         {"the level runs", [&] {
              g.Run(10000);
-             EXPECT_FALSE(g.form.LevelIntro);
+             EXPECT_FALSE(g.form.Play.LevelIntro);
          }, true},
         {"paused", [&] { g.form.GamePauseClick(); }, false},
         {"pause lifted", [&] { g.form.GamePauseClick(); }, true},

@@ -191,14 +191,14 @@ TEST_F(Enemies, FiringChecksArmAndLandShots) {
         e->FShotPending = row.pending;
         form.FHealth = row.health;
         form.FLives = row.lives;
-        form.LifeLost = form.GameOverPending = false;
+        form.Play.LifeLost = form.Play.GameOverPending = false;
         form.TimerLevel.SetEnabled(true);
         e->FiringCheck(row.kind == 5 ? 1 : 0);
         EXPECT_EQ(form.FHealth, row.wantHealth);
         EXPECT_EQ(form.FLives, row.wantLives);
         EXPECT_EQ(e->FShotPending, row.wantPending);
-        EXPECT_EQ(form.LifeLost, row.lifeLost);
-        EXPECT_EQ(form.GameOverPending, row.gameOver);
+        EXPECT_EQ(form.Play.LifeLost, row.lifeLost);
+        EXPECT_EQ(form.Play.GameOverPending, row.gameOver);
         EXPECT_EQ(form.TimerLevel.Enabled(), !row.gameOver);
         if (row.sound) {
             EXPECT_TRUE(Played(row.sound));

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 
+#include "test_support.h"
 #include "platform/formats/data_file.h"
 #include "platform/formats/graphic_file.h"
 #include "platform/formats/wave_file.h"
@@ -18,58 +19,8 @@ namespace {
 
 constexpr size_t kTrailerSize = 16;  // "END!", 4 reserved bytes, 64-bit checksum
 
-PixelBlock Gradient(int w, int h, uint16_t key) {
-    PixelBlock b;
-    b.width = w;
-    b.height = h;
-    for (int i = 0; i < w * h; ++i) b.pixels.push_back(i % 7 == 0 ? key : static_cast<uint16_t>(i * 2654435761u >> 16));
-    return b;
-}
-
-GraphicItem Picture(std::string name, int w, int h, int pw, int ph, int sw, int sh, uint16_t key) {
-    GraphicItem it;
-    it.name = std::move(name);
-    it.picture = Gradient(w, h, key);
-    it.patternWidth = pw;
-    it.patternHeight = ph;
-    it.skipWidth = sw;
-    it.skipHeight = sh;
-    it.transparentColor = key;
-    return it;
-}
-
-std::vector<GraphicItem> PictureFixture() {
-    return {
-        Picture("Bukva_\xC0", 34, 8, 10, 8, 2, 0, 0xF81F),     // "Bukva_А": a strip of three with gaps
-        Picture("Bukva_\xE0", 12, 12, 0, 0, 0, 0, 0xF81F),     // "Bukva_а": whole picture
-        Picture("help1", 21, 17, 10, 8, 1, 1, 0x0000),         // 2 x 2 grid, black key
-        Picture("Help1", 1, 1, 1, 1, 0, 0, 0xFFFF),             // smallest possible
-        Picture("Splash Screen", 40, 30, 0, 10, 0, 0, 0x07E0),  // three rows
-    };
-}
-
-WaveItem Sound(std::string name, int channels, int rate, size_t frames, bool looping, int frequency, int pan,
-               int volume, int maxCopies) {
-    WaveItem it;
-    it.name = std::move(name);
-    it.channels = channels;
-    it.sampleRate = rate;
-    for (size_t i = 0; i < frames * channels; ++i) it.samples.push_back(static_cast<int16_t>(i * 7919 - 30000));
-    it.looping = looping;
-    it.frequency = frequency;
-    it.pan = pan;
-    it.volume = volume;
-    it.maxCopies = maxCopies;
-    return it;
-}
-
-std::vector<WaveItem> SoundFixture() {
-    return {
-        Sound("tank_move", 1, 22050, 300, true, 0, 0, 100, 1),
-        Sound("\xC2\xFB\xF1\xF2\xF0\xE5\xEB", 2, 44100, 257, false, 11025, -100, 0, 4),  // "Выстрел"
-        Sound("1", 2, 8000, 0, false, 192000, 100, 55, 65535),                          // silent
-    };
-}
+using test::PictureFixture;
+using test::SoundFixture;
 
 TEST(GraphicFile, RoundTripKeepsEveryField) {
     const std::vector<GraphicItem> original = PictureFixture();
@@ -239,6 +190,18 @@ TEST(GraphicFile, DamagedFilesAreRefused) {
     };
     for (const auto& c : cases)
         ExpectRefused(c, good, [](const std::string& f, const Bytes& b) { ParseGraphicFile(f, b); });
+}
+
+TEST(GraphicFile, RefusalsNameThePictureInUtf8) {
+    std::vector<GraphicItem> v = PictureFixture();
+    v[1].name = "\xD4\xEE\xED";  // "Фон" in Windows-1251
+    v[1].picture.width = 0;
+    try {
+        ParseGraphicFile("g.dxg", SerializeGraphicFile(v));
+        FAIL();
+    } catch (const DataFileError& e) {
+        EXPECT_NE(std::string(e.what()).find("bad size of picture '\u0424\u043e\u043d'"), std::string::npos) << e.what();
+    }
 }
 
 TEST(GraphicFile, BadPatternGridsAreRefused) {

@@ -7,29 +7,16 @@
 #include <filesystem>
 #include <fstream>
 
+#include "test_support.h"
 #include "platform/system/game_folders.h"
 #include "platform/system/instance_lock.h"
-#include "test_support.h"
 
 namespace grostan {
 namespace {
 
 namespace fs = std::filesystem;
 
-class TempDir {
-public:
-    TempDir() {
-        path_ = test::FreshTemporaryFolder("grostan-folders-");
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using TempDir = test::TempFolder;
 
 void Touch(const fs::path& file, const std::string& text = "x") {
     fs::create_directories(file.parent_path());

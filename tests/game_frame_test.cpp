@@ -76,8 +76,8 @@ TEST_F(GameFrame, TheSharedKindDrawChoosesTheMachine) {
         SCOPED_TRACE(row.level);
         engine.Clear();
         form.FLevel = row.level;
-        form.SpawnChance = row.level == 1 ? 2.0 : 2.9;
-        form.FVehiclesAlive = form.MaxVehicles;
+        form.Play.SpawnChance = row.level == 1 ? 2.0 : 2.9;
+        form.FVehiclesAlive = form.Play.MaxVehicles;
         const int levelKinds = std::min(row.level, 4);
         ClockWhere([&](PascalRandom& r) {
             return r.Random(levelKinds) == row.kindDraw && r.Random(100) >= 3 && r.Random(1000) < 2;
@@ -101,14 +101,14 @@ TEST_F(GameFrame, TheSharedKindDrawChoosesTheMachine) {
 }
 
 TEST_F(GameFrame, TheIntroShowsNoCountersAndSpawnsNothing) {
-    form.LevelIntro = true;
+    form.Play.LevelIntro = true;
     ClockForSoldier();
     Frame();
     EXPECT_EQ(CountOf<TTerror>(), 0);
     EXPECT_EQ(CountOf<Cifra>(), 0);
     EXPECT_EQ(CountOf<Patrontag>(), 0);
 
-    form.LevelIntro = false;
+    form.Play.LevelIntro = false;
     NewSprite<Word_Level_begin>(&engine);
     Frame();
     EXPECT_GT(CountOf<Cifra>(), 0);
@@ -119,9 +119,9 @@ TEST_F(GameFrame, TheIntroShowsNoCountersAndSpawnsNothing) {
 
 TEST_F(GameFrame, ALostLifeFlashesTheWholeFrameOnce) {
     Surface& surface = form.DXDraw.GetSurface();
-    form.LifeLost = true;
+    form.Play.LifeLost = true;
     Frame();
-    EXPECT_FALSE(form.LifeLost);
+    EXPECT_FALSE(form.Play.LifeLost);
     EXPECT_TRUE(Played("player_dead"));
     EXPECT_EQ(surface.PixelAt(0, 0), 255);
     EXPECT_EQ(surface.PixelAt(799, 599), 255);
@@ -133,7 +133,7 @@ TEST_F(GameFrame, APausedFrameMovesOnlyTheCrosshair) {
     form.CreatePlayerSprites();
     auto* soldier = NewSprite<TTerror1>(&engine, 1, 1.0, 190, 400, 420);
     form.GamePause.Checked = true;
-    form.MouseX = 300;
+    form.Shell.MouseX = 300;
     ClockForSoldier();
     Frame();
     EXPECT_DOUBLE_EQ(soldier->X, 190);
@@ -143,7 +143,7 @@ TEST_F(GameFrame, APausedFrameMovesOnlyTheCrosshair) {
 }
 
 TEST_F(GameFrame, TheLeaveGameQuestionDuringTheIntroHasNoCrosshairToMove) {
-    form.LevelIntro = true;
+    form.Play.LevelIntro = true;
     form.GameMainExit.Checked = true;
     EXPECT_NO_THROW(Frame());
 }
@@ -151,7 +151,7 @@ TEST_F(GameFrame, TheLeaveGameQuestionDuringTheIntroHasNoCrosshairToMove) {
 TEST_F(GameFrame, TheLastLifeLostEndsTheGameEvenWhenPaused) {
     form.TimerLevel.SetEnabled(true);
     form.GamePause.Checked = true;
-    form.GameOverPending = true;
+    form.Play.GameOverPending = true;
     Frame();
     EXPECT_EQ(form.FScreen, gsGameOver);
     EXPECT_FALSE(form.TimerLevel.Enabled());
@@ -169,18 +169,18 @@ TEST(WholeLevel, LevelOneRunsToLevelTwo) {
     int shots = 0;
     while (form.FLevel == 1 && g.host.NowMs() < start + 40000) {
         g.Run(90);
-        if (!form.LevelIntro) {
-            form.MouseX = aim.Random(800);
-            form.MouseY = aim.Random(600);
-            form.Shoot(form.MouseX, form.MouseY);
+        if (!form.Play.LevelIntro) {
+            form.Shell.MouseX = aim.Random(800);
+            form.Shell.MouseY = aim.Random(600);
+            form.Shoot(form.Shell.MouseX, form.Shell.MouseY);
             ++shots;
         }
         ASSERT_EQ(form.FScreen, gsGame);
     }
     EXPECT_EQ(form.FLevel, 2);
     EXPECT_EQ(form.FScene, 2);
-    EXPECT_TRUE(form.LevelIntro);
-    EXPECT_EQ(form.LevelTimeLeft, 59);
+    EXPECT_TRUE(form.Play.LevelIntro);
+    EXPECT_EQ(form.Play.LevelTimeLeft, 59);
     EXPECT_EQ(form.FSoldiersAlive, 0);
     EXPECT_GT(shots, 300);
     EXPECT_GT(form.FLives, 0);

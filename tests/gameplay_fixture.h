@@ -54,7 +54,7 @@ protected:
     void RunningLevel() {
         form.SetScreen(gsGame);
         engine.Clear();
-        form.LevelIntro = false;
+        form.Play.LevelIntro = false;
         Quiet();
     }
 

@@ -51,13 +51,13 @@ TEST_F(HighScores, EnterConfirmsANonEmptyNameForAQualifyingScore) {
     form.FScore = 2600;
     game.Run(5050);
     ASSERT_TRUE(form.GamegoEdit.Checked);
-    Key(13);
+    Key(kKeyEnter);
     EXPECT_EQ(form.FScreen, gsGameOver) << "an empty name is not confirmed";
     for (const int c : {0xC8, 0xE2, 0xE0, 0xED}) form.FormKeyPress(static_cast<unsigned char>(c));  // "Иван"
     game.Run(30);
-    Key(27);
+    Key(kKeyEsc);
     EXPECT_EQ(form.FScreen, gsGameOver) << "Esc does nothing with a qualifying score";
-    Key(13);
+    Key(kKeyEnter);
     EXPECT_EQ(form.FScreen, gsHighScores);
     EXPECT_EQ(form.HighScores[1].Name, "\xE8\xE2\xE0\xED");
     EXPECT_EQ(form.HighScores[1].Score, 2600);
@@ -71,11 +71,11 @@ TEST_F(HighScores, AScoreEqualToTheLastRowDoesNotQualify) {
     form.SetScreen(gsGameOver);
     form.FScore = 100;
     form.FPlayerName = "\xE0";
-    Key(13);
+    Key(kKeyEnter);
     EXPECT_EQ(form.FScreen, gsGameOver) << "the delay still runs";
     game.Run(5050);
     EXPECT_FALSE(form.GameEnterName.Checked);
-    Key(13);
+    Key(kKeyEnter);
     EXPECT_EQ(form.FScreen, gsMainMenu);
     EXPECT_EQ(form.HighScores[9].Score, 100);
     EXPECT_EQ(form.HighScores[9].Name, kDefaultName);
@@ -85,7 +85,7 @@ TEST_F(HighScores, EnterDuringTheDelayUsesTheKeptName) {
     form.FPlayerName = "\xE0";  // from the settings file or the last game
     form.SetScreen(gsGameOver);
     form.FScore = 5000;
-    Key(13);
+    Key(kKeyEnter);
     EXPECT_EQ(form.FScreen, gsHighScores);
     EXPECT_EQ(form.HighScores[0].Name, "\xE0");
 }
@@ -145,7 +145,7 @@ TEST_F(HighScores, TheClearQuestionEndsWhenTheScreenIsLeft) {
          }},
         {"close button, Esc", [&] {
              game.CloseClick();
-             send(HostEvent::Type::KeyDown, 0, 0, 27);
+             send(HostEvent::Type::KeyDown, 0, 0, kKeyEsc);
          }},
     };
     for (const Way& way : ways) {
@@ -160,7 +160,7 @@ TEST_F(HighScores, TheClearQuestionEndsWhenTheScreenIsLeft) {
         ASSERT_EQ(form.FScreen, gsHighScores);
         click(300, 350);  // where the unseen yes would be
         EXPECT_EQ(form.HighScores[0].Score, 9999);
-        send(HostEvent::Type::KeyDown, 0, 0, 27);
+        send(HostEvent::Type::KeyDown, 0, 0, kKeyEsc);
         EXPECT_EQ(form.FScreen, gsMainMenu) << "Esc leaves the table";
         click(400, 320);
         click(400, 480);  // back

@@ -33,11 +33,6 @@ void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                  static_cast<std::streamsize>(bytes.size()));
 }
-void WriteText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // A small real JPEG whose frame header then claims another size: the
 // decompression bomb, a few hundred bytes that declare gigapixels.
@@ -257,7 +252,7 @@ TEST(HostileAdvertising, DownloadsStayInsideTheGameFolder) {
     TMainForm& f = g.form;
     const fs::path outside = fs::path(g.folder.Path()).parent_path() / ("outside-" + std::to_string(::getpid()));
     fs::create_directories(outside);
-    WriteText(outside / "victim", "keep me");
+    test::WriteFileText(outside / "victim", "keep me");
     fs::create_directories("inside");
     fs::create_symlink(outside, "linked");
     fs::create_symlink(outside / "victim", "ad-link.jpg");
@@ -272,14 +267,14 @@ TEST(HostileAdvertising, DownloadsStayInsideTheGameFolder) {
                           Case{"ad-link.jpg", true}, Case{"inside/ad.jpg", true}}) {
         SCOPED_TRACE(c.name);
         f.FAdParams.PictureFile = c.name;
-        f.DownloadResult = 0;
+        f.Ads.DownloadResult = 0;
         EXPECT_TRUE(TMainForm::OnDownloadComplete("z", "n", data, 10)) << "the library is told the download was taken";
         EXPECT_EQ(f.FAdPictureWritten, c.written);
         if (c.written) {
-            EXPECT_EQ(ReadText(c.name), "downloaded");
+            EXPECT_EQ(test::ReadFileText(c.name), "downloaded");
         }
     }
-    EXPECT_EQ(ReadText(outside / "victim"), "keep me");
+    EXPECT_EQ(test::ReadFileText(outside / "victim"), "keep me");
     EXPECT_FALSE(fs::is_symlink("ad-link.jpg")) << "the link was replaced, not followed";
     for (const auto& entry : fs::directory_iterator("."))
         EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
@@ -290,7 +285,7 @@ TEST(HostileAdvertising, WindowsFormNamesAreConvertedLikeThePromoReader) {
     test::HeadlessGame g;
     std::istringstream in(Joined(AdLines("pics\\\xF0\xE5\xEA\xEB\xE0\xEC\xE0.jpg")));  // "реклама" in Windows-1251
     g.form.ReadAdSettingsFrom(in);
-    EXPECT_TRUE(g.form.AdsEnabled);
+    EXPECT_TRUE(g.form.Ads.AdsEnabled);
     EXPECT_EQ(g.form.FAdParams.PictureFile, "pics/\xD1\x80\xD0\xB5\xD0\xBA\xD0\xBB\xD0\xB0\xD0\xBC\xD0\xB0.jpg");
 }
 
@@ -300,7 +295,7 @@ TEST(HostileAdvertising, AHugeLineSwitchesAdvertisingOff) {
     lines[8] = std::string(8 << 20, 'z');
     std::istringstream in(Joined(lines));
     g.form.ReadAdSettingsFrom(in);
-    EXPECT_FALSE(g.form.AdsEnabled);
+    EXPECT_FALSE(g.form.Ads.AdsEnabled);
 }
 
 TEST(HostileAdvertising, FramesAndCentresAtTheIntLimitsDrawInsideTheSurface) {
@@ -318,15 +313,15 @@ TEST(HostileAdvertising, FramesAndCentresAtTheIntLimitsDrawInsideTheSurface) {
         std::vector<std::string> lines = AdLines("ad.jpg");
         lines[16] = std::to_string(c.border);
         lines[19] = std::to_string(c.centreX) + " " + std::to_string(c.centreY);
-        WriteText("game1.ini", Joined(lines));
+        test::WriteFileText("game1.ini", Joined(lines));
         f.ReadAdSettings();
-        ASSERT_TRUE(f.AdsEnabled);
+        ASSERT_TRUE(f.Ads.AdsEnabled);
         f.BindAdvertising();
         f.SetScreen(gsGame);
         f.LevelEndWithAdvertising();
         Vomark::WaitIdle();
         g.Run(60);
-        EXPECT_TRUE(f.AdPictureReady);
+        EXPECT_TRUE(f.Ads.AdPictureReady);
         Vomark::DLLexitZone("level");
     }
 }

@@ -97,11 +97,11 @@ TEST_F(Input, AMoveKillsLastHighlightUnlessPaused) {
     Move(10, 10);
     EXPECT_TRUE(Lit().empty());
     form.SetScreen(gsGame);
-    form.LevelIntro = false;
+    form.Play.LevelIntro = false;
     form.GamePauseClick();
     Move(123, 45);
     EXPECT_EQ(Lit(), std::vector<std::string>{"pause"}) << "the pause sign stays";
-    EXPECT_NE(form.MouseX, 123) << "the position freezes while paused";
+    EXPECT_NE(form.Shell.MouseX, 123) << "the position freezes while paused";
 }
 
 TEST_F(Input, ButtonUpSoundsOnlyWhenEnteringAButtonFromOutsideEveryButton) {
@@ -148,13 +148,13 @@ TEST_F(Input, ClicksOnTheMenuScreensActOnTheirClickRectanglesWithTheLeftButton) 
     };
     for (const auto& c : cases) {
         form.SetScreen(c.screen);
-        form.HelpPage = static_cast<uint8_t>(c.page);
+        form.Menus.HelpPage = static_cast<uint8_t>(c.page);
         if (c.screen == gsHelp) form.SetScreen(gsHelp);
         DrainSounds();
         Click(c.x, c.y, c.button);
         const std::string where = std::to_string(c.screen) + " " + std::to_string(c.x) + "," + std::to_string(c.y);
         EXPECT_EQ(form.FScreen, c.after) << where;
-        if (c.after == gsHelp) EXPECT_EQ(form.HelpPage, c.pageAfter) << where;
+        if (c.after == gsHelp) EXPECT_EQ(form.Menus.HelpPage, c.pageAfter) << where;
         EXPECT_EQ(Sounding("button_down"), c.sound ? 1 : 0) << where;
     }
 }
@@ -178,21 +178,21 @@ TEST_F(Input, QuitQuestionYesClosesWithoutPromoAndPlaysTheClickFirst) {
 
 TEST_F(Input, GameScreenPressesFireAndAnswerTheLeaveGameQuestion) {
     form.SetScreen(gsGame);
-    form.LevelIntro = true;
+    form.Play.LevelIntro = true;
     Click(100, 100);
-    EXPECT_FALSE(form.FireHeld) << "no shots during the intro";
-    form.LevelIntro = false;
+    EXPECT_FALSE(form.Shell.FireHeld) << "no shots during the intro";
+    form.Play.LevelIntro = false;
     Click(100, 100, TMouseButton::mbRight);
-    EXPECT_FALSE(form.FireHeld) << "the right button fires but never holds";
+    EXPECT_FALSE(form.Shell.FireHeld) << "the right button fires but never holds";
     Click(100, 100);
-    EXPECT_TRUE(form.FireHeld);
+    EXPECT_TRUE(form.Shell.FireHeld);
     form.DXDrawMouseUp(TMouseButton::mbRight, {}, 0, 0);
-    EXPECT_FALSE(form.FireHeld);
+    EXPECT_FALSE(form.Shell.FireHeld);
 
     form.GameMainExitClick();
     Click(434, 337, TMouseButton::mbMiddle);  // no, with any button
     EXPECT_FALSE(form.GameMainExit.Checked);
-    EXPECT_FALSE(form.FireHeld) << "the question's press does not fire";
+    EXPECT_FALSE(form.Shell.FireHeld) << "the question's press does not fire";
     form.GameMainExitClick();
     Click(336, 378, TMouseButton::mbRight);  // yes
     EXPECT_FALSE(form.GameMainExit.Checked);
@@ -201,10 +201,10 @@ TEST_F(Input, GameScreenPressesFireAndAnswerTheLeaveGameQuestion) {
 
 TEST_F(Input, BurstFireShootsOncePerMoveWhileTheLeftButtonIsHeldButNotWhilePausedOrAsking) {
     form.SetScreen(gsGame);
-    form.LevelIntro = false;
-    form.SingleShotMode = false;  // burst bonus active
+    form.Play.LevelIntro = false;
+    form.Play.SingleShotMode = false;  // burst bonus active
     form.DXDrawMouseDown(TMouseButton::mbLeft, {}, 100, 100);
-    ASSERT_TRUE(form.FireHeld);
+    ASSERT_TRUE(form.Shell.FireHeld);
     const auto shotsOnMove = [&](int x) {
         DrainSounds();
         Move(x, 120);
@@ -218,9 +218,9 @@ TEST_F(Input, BurstFireShootsOncePerMoveWhileTheLeftButtonIsHeldButNotWhilePause
     form.GameMainExitClick();
     EXPECT_EQ(shotsOnMove(140), 0) << "nor does the leave-game question";
     form.GameMainExitClick();
-    form.SingleShotMode = true;
+    form.Play.SingleShotMode = true;
     EXPECT_EQ(shotsOnMove(150), 0) << "single shots need a press each";
-    form.SingleShotMode = false;
+    form.Play.SingleShotMode = false;
     form.DXDrawMouseUp(TMouseButton::mbLeft, {}, 0, 0);
     EXPECT_EQ(shotsOnMove(160), 0);
 }
@@ -300,31 +300,31 @@ TEST_F(Input, KeysLeaveTheScreensByTheTable) {
     }
     form.SetScreen(gsHighScores);
     form.GameClearHighScoreClick();
-    Key(27);
+    Key(kKeyEsc);
     EXPECT_EQ(form.FScreen, gsHighScores) << "Esc is ignored while the clear question is shown";
     form.GameClearHighScoreClick();
 
     form.SetScreen(gsGameOver);  // the delay still runs
-    Key(27);
+    Key(kKeyEsc);
     EXPECT_EQ(form.FScreen, gsGameOver);
 }
 
 TEST_F(Input, GameKeysPauseAndAskButNeverBoth) {
     form.SetScreen(gsGame);
-    form.LevelIntro = true;
-    Key(80);
-    Key(27);
+    form.Play.LevelIntro = true;
+    Key(kKeyP);
+    Key(kKeyEsc);
     EXPECT_FALSE(form.GamePause.Checked);
     EXPECT_FALSE(form.GameMainExit.Checked);
-    form.LevelIntro = false;
-    Key(80);
+    form.Play.LevelIntro = false;
+    Key(kKeyP);
     EXPECT_TRUE(form.GamePause.Checked);
-    Key(27);
+    Key(kKeyEsc);
     EXPECT_FALSE(form.GameMainExit.Checked) << "Esc while paused does nothing";
-    Key(80);
-    Key(27);
+    Key(kKeyP);
+    Key(kKeyEsc);
     EXPECT_TRUE(form.GameMainExit.Checked);
-    Key(80);
+    Key(kKeyP);
     EXPECT_FALSE(form.GamePause.Checked) << "P while the question is shown does nothing";
 }
 
@@ -332,14 +332,14 @@ TEST_F(Input, AltEnterSwitchesTheDisplayOnEveryScreenAfterTheScreensOwnRows) {
     for (const TGameScreen screen : {gsSplash, gsMainMenu, gsGame, gsHelp, gsOptions, gsHighScores, gsExitConfirm}) {
         form.SetScreen(screen);
         const bool before = form.GameFullScreen.Checked;
-        Key(13, true);
+        Key(kKeyEnter, true);
         EXPECT_NE(form.GameFullScreen.Checked, before) << screen;
     }
     form.SetScreen(gsGameOver);
     form.FScore = 0;
     form.Timer1.SetEnabled(false);
     const bool before = form.GameFullScreen.Checked;
-    Key(13, true);
+    Key(kKeyEnter, true);
     EXPECT_EQ(form.FScreen, gsMainMenu) << "Enter leaves a non-qualifying game over, Alt or not";
     EXPECT_NE(form.GameFullScreen.Checked, before);
 }
@@ -353,16 +353,16 @@ TEST_F(Input, TypingKeepsTenDigitsOrLowerCaseLettersInEditMode) {
     EXPECT_EQ(form.Edit1.Text, "1\xE0\xFD\xFF\xFF\xE6");
     for (const char c : std::string("23456789")) form.FormKeyPress(static_cast<unsigned char>(c));
     EXPECT_EQ(form.Edit1.Text, "1\xE0\xFD\xFF\xFF\xE6" "2345") << "the eleventh character is ignored";
-    Key(8);
+    Key(kKeyBackspace);
     EXPECT_EQ(form.Edit1.Text.size(), 9u);
     form.GamegoEdit.Checked = false;
     form.FormKeyPress('7');
-    Key(8);
+    Key(kKeyBackspace);
     EXPECT_EQ(form.Edit1.Text.size(), 9u) << "outside edit mode typing and Backspace do nothing";
 
     form.GamegoEdit.Checked = true;
     form.Edit1.Text.clear();
-    Key(8);
+    Key(kKeyBackspace);
     EXPECT_TRUE(form.Edit1.Text.empty());
     form.SetScreen(gsMainMenu);
     form.GamegoEdit.Checked = true;
@@ -371,7 +371,7 @@ TEST_F(Input, TypingKeepsTenDigitsOrLowerCaseLettersInEditMode) {
     form.SetScreen(gsGameOver);
     form.GamegoEdit.Checked = true;
     form.FormKeyPress(0xC1);
-    Key(8);
+    Key(kKeyBackspace);
     form.FormKeyPress(0xC2);
     EXPECT_EQ(form.Edit2.Text, "\xE2");
 }

@@ -3,24 +3,18 @@
 # installed game under Xvfb from another folder with a private HOME and
 # XDG_DATA_HOME: the window opens with the desktop entry's window class,
 # Config.cfg appears in the user folder, a second start is refused with a
-# message, and nothing is written under the prefix or the working folder.
+# message, nothing is written under the prefix or the working folder, and
+# uninstalling removes exactly the installed files.
 set -euo pipefail
 build_dir=$1
-work=$(mktemp -d)
-xvfb_pid=""
-game_pid=""
-second_pid=""
-cleanup() {
-    for pid in "$second_pid" "$game_pid"; do
-        [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null || true
-    done
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    chmod -R u+w "$work" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
 fail() { echo "install test: $*" >&2; exit 1; }
+second_pid=""
+cleanup_more() {
+    [ -n "$second_pid" ] && kill -KILL "$second_pid" 2>/dev/null || true
+    chmod -R u+w "$work" 2>/dev/null || true
+}
+# shellcheck source=xvfb_game.sh
+source "$(dirname "$0")/xvfb_game.sh"
 
 prefix=$work/prefix
 cmake --install "$build_dir" --prefix "$prefix" >"$work/install.log" || fail "install: $(cat "$work/install.log")"
@@ -43,32 +37,19 @@ snapshot() { (cd "$prefix" && find . -printf '%p %s %T@ %m\n' | sort); }
 snapshot >"$work/prefix.before"
 
 mkdir -p "$work/elsewhere" "$work/home" "$work/xdg"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+start_display
 
-start_game() {  # start_game LOG: the installed game from elsewhere, private home
-    (cd "$work/elsewhere" && exec env -u SDL_VIDEO_X11_WMCLASS DISPLAY=":$(cat "$work/display")" \
+start_installed() {  # start_installed LOG: the installed game from elsewhere, private home
+    (cd "$work/elsewhere" && exec env -u SDL_VIDEO_X11_WMCLASS \
         HOME="$work/home" XDG_DATA_HOME="$work/xdg" SDL_AUDIODRIVER=dummy "$prefix/bin/grostan" >"$1" 2>&1) &
 }
-window_of() {  # window_of PID: the first window the process maps
-    DISPLAY=":$(cat "$work/display")" xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -n1 || true
-}
 
-start_game "$work/game.log"
+start_installed "$work/game.log"
 game_pid=$!
-wid=""
-for _ in $(seq 150); do
-    wid=$(window_of "$game_pid")
-    [ -n "$wid" ] && break
-    kill -0 "$game_pid" 2>/dev/null || fail "the game exited: $(cat "$work/game.log")"
-    sleep 0.1
-done
-[ -n "$wid" ] || fail "no window opened: $(cat "$work/game.log")"
+find_window "$work/game.log"
 
 # The taskbar pairs the window with the desktop entry by its class.
-class=$(DISPLAY=":$(cat "$work/display")" xprop -id "$wid" WM_CLASS | sed 's/.*= //')
+class=$(xprop -id "$wid" WM_CLASS | sed 's/.*= //')
 wm_class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
 [ "$class" = "\"$wm_class\", \"$wm_class\"" ] || fail "window class $class, the desktop entry says $wm_class"
 
@@ -78,27 +59,33 @@ for _ in $(seq 100); do [ -s "$config" ] && break; sleep 0.1; done
 
 # A second start for the same user folder says so in a message box and on
 # stderr. The box belongs to a helper process, so it is found as a new window
-# titled Гростан (searching by name does not match Cyrillic titles).
-visible() { DISPLAY=":$(cat "$work/display")" xdotool search --onlyvisible --class '' 2>/dev/null | sort || true; }
-visible >"$work/windows.before"
-start_game "$work/second.log"
-second_pid=$!
-box=""
-for _ in $(seq 100); do
-    for w in $(visible | comm -13 "$work/windows.before" -); do
-        [ "$(DISPLAY=":$(cat "$work/display")" xdotool getwindowname "$w" 2>/dev/null)" = "Гростан" ] && box=$w
+# titled Гростан (searching by name does not match Cyrillic titles). A signal,
+# even SIGKILL, ends the waiting program and takes its box with it.
+visible() { xdotool search --onlyvisible --class '' 2>/dev/null | sort || true; }
+for signal in TERM KILL; do
+    visible >"$work/windows.before"
+    start_installed "$work/second.log"
+    second_pid=$!
+    box=""
+    for _ in $(seq 100); do
+        for w in $(visible | comm -13 "$work/windows.before" -); do
+            [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "Гростан" ] && box=$w
+        done
+        [ -n "$box" ] && break
+        kill -0 "$second_pid" 2>/dev/null || break
+        sleep 0.1
     done
-    [ -n "$box" ] && break
-    kill -0 "$second_pid" 2>/dev/null || break
-    sleep 0.1
+    grep -qF "the game is already running for the user folder $work/xdg/grostan" "$work/second.log" ||
+        fail "second start: $(cat "$work/second.log")"
+    [ -n "$box" ] || fail "the second start showed no message box"
+    kill "-$signal" "$second_pid" 2>/dev/null || true
+    for _ in $(seq 30); do kill -0 "$second_pid" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$second_pid" 2>/dev/null && fail "the second start ignored SIG$signal under its message box"
+    wait "$second_pid" 2>/dev/null || true
+    second_pid=""
+    for _ in $(seq 30); do visible | grep -qx "$box" || break; sleep 0.1; done
+    visible | grep -qx "$box" && fail "the message box stayed on screen after SIG$signal ended its program"
 done
-grep -qF "the game is already running for the user folder $work/xdg/grostan" "$work/second.log" ||
-    fail "second start: $(cat "$work/second.log")"
-[ -n "$box" ] || fail "the second start showed no message box"
-# SDL turns SIGTERM into a close request, which a message box does not read.
-kill -KILL "$second_pid" 2>/dev/null || true
-wait "$second_pid" 2>/dev/null || true
-second_pid=""
 
 kill -0 "$game_pid" 2>/dev/null || fail "the game died: $(cat "$work/game.log")"
 kill -KILL "$game_pid"
@@ -109,4 +96,13 @@ snapshot >"$work/prefix.after"
 diff "$work/prefix.before" "$work/prefix.after" >"$work/prefix.diff" || fail "the prefix changed: $(cat "$work/prefix.diff")"
 [ -z "$(ls -A "$work/elsewhere")" ] || fail "the working folder was written: $(ls -A "$work/elsewhere")"
 [ -z "$(ls -A "$work/home")" ] || fail "HOME was written instead of XDG_DATA_HOME: $(find "$work/home")"
+# Uninstalling removes exactly what the install wrote, also after a package
+# was staged from the same build (which rewrites CMake's own manifest).
+chmod -R u+w "$prefix"
+DESTDIR="$work/staging" cmake --install "$build_dir" --prefix /usr >"$work/staging.log" || fail "staging: $(cat "$work/staging.log")"
+cmake -D PREFIX="$prefix" -P "$build_dir/uninstall.cmake" >"$work/uninstall.log" 2>&1 ||
+    fail "uninstall: $(cat "$work/uninstall.log")"
+left=$(find "$prefix" -type f)
+[ -z "$left" ] || fail "uninstall left files: $left"
+[ -s "$work/staging/usr/bin/grostan" ] || fail "uninstall reached beyond its prefix"
 echo "install test: window class $class, $(ls "$work/xdg/grostan" | tr '\n' ' ')in the user folder, prefix untouched"

@@ -4,7 +4,9 @@
 // half-way, and a "Fight" sign firing twice.
 
 #include "game/bonuses.h"
+#include "game/highlights.h"
 #include "game/levels.h"
+#include "game/sprites.h"
 #include "gameplay_fixture.h"
 
 namespace grostan {
@@ -25,16 +27,16 @@ protected:
     // Runs the loop one step at a time until the intro of the current level is over.
     bool RunIntroToPlay(uint64_t limitMs) {
         const uint64_t until = g.host.NowMs() + limitMs;
-        while (form.LevelIntro && g.host.NowMs() < until) g.app.Step();
-        return !form.LevelIntro;
+        while (form.Play.LevelIntro && g.host.NowMs() < until) g.app.Step();
+        return !form.Play.LevelIntro;
     }
     // Runs step by step until the level clock has just passed zero: the
     // level-end test of the next frame has not run yet.
     void RunToClockPastZero() {
-        form.LevelTimeLeft = 0;
+        form.Play.LevelTimeLeft = 0;
         const uint64_t until = g.host.NowMs() + 3000;
-        while (form.LevelTimeLeft >= 0 && g.host.NowMs() < until) g.app.Step();
-        ASSERT_LT(form.LevelTimeLeft, 0);
+        while (form.Play.LevelTimeLeft >= 0 && g.host.NowMs() < until) g.app.Step();
+        ASSERT_LT(form.Play.LevelTimeLeft, 0);
         ASSERT_EQ(form.FLevel, 1);
     }
 };
@@ -56,15 +58,15 @@ TEST_F(LevelChange, TheLevelEndWaitsForThePauseOrQuestionToEnd) {
         ASSERT_TRUE((form.*c.mark).Checked);
         g.Run(2000);
         EXPECT_EQ(form.FLevel, 1) << "no level change under the pause or the question";
-        EXPECT_FALSE(form.LevelIntro);
+        EXPECT_FALSE(form.Play.LevelIntro);
         g.Send(Key(c.key));
         EXPECT_FALSE((form.*c.mark).Checked);
         g.Run(40);
         EXPECT_EQ(form.FLevel, 2);
-        EXPECT_TRUE(form.LevelIntro);
+        EXPECT_TRUE(form.Play.LevelIntro);
         EXPECT_TRUE(RunIntroToPlay(10000)) << "the next intro runs to the level";
         EXPECT_TRUE(form.TimerLevel.Enabled());
-        EXPECT_EQ(form.LevelTimeLeft, 59);
+        EXPECT_EQ(form.Play.LevelTimeLeft, 59);
         form.SetScreen(gsMainMenu);
     }
 }
@@ -76,14 +78,14 @@ TEST_F(LevelChange, ABurstStillRunningDoesNotCutTheNextIntroShort) {
     ASSERT_TRUE(RunIntroToPlay(10000));
     NewSprite<Ocher>(&engine, 200, 100, 500);
     form.Shoot(204, 104);
-    ASSERT_FALSE(form.SingleShotMode);
+    ASSERT_FALSE(form.Play.SingleShotMode);
     ASSERT_EQ(form.Timer1.Interval(), 10000u);
-    form.LevelTimeLeft = 8;  // the level ends one or two seconds before the burst does
+    form.Play.LevelTimeLeft = 8;  // the level ends one or two seconds before the burst does
     while (form.FLevel == 1) g.app.Step();
     EXPECT_FALSE(form.Timer1.Enabled());
 
     bool numberShown = false, signShown = false;
-    while (form.LevelIntro && g.host.NowMs() < 60000) {
+    while (form.Play.LevelIntro && g.host.NowMs() < 60000) {
         g.app.Step();
         numberShown = numberShown || CountOf<Bukva>() > 0;
         signShown = signShown || CountOf<TFight>() > 0;
@@ -92,12 +94,52 @@ TEST_F(LevelChange, ABurstStillRunningDoesNotCutTheNextIntroShort) {
     EXPECT_TRUE(signShown) << "play started before the sign";
 }
 
+// The game-over screen left within its 5 s delay (Enter with a remembered
+// name, or Esc after the delay of another game) must take the delay with it:
+// armed, it fired during the next intro and started play before "Fight".
+TEST_F(LevelChange, LeavingGameOverEarlyDoesNotCutTheNextIntroShort) {
+    form.Edit2.Text = form.FPlayerName = "Ivan";
+    form.FScore = 100000;
+    form.SetScreen(gsGameOver);
+    g.Run(300);
+    g.Send(Key(13));
+    ASSERT_EQ(form.FScreen, gsHighScores);
+    EXPECT_FALSE(form.Timer1.Enabled());
+    form.SetScreen(gsGame);
+    bool numberShown = false, signShown = false;
+    while (form.Play.LevelIntro && g.host.NowMs() < 60000) {
+        g.app.Step();
+        numberShown = numberShown || CountOf<Bukva>() > 0;
+        signShown = signShown || CountOf<TFight>() > 0;
+    }
+    EXPECT_TRUE(numberShown);
+    EXPECT_TRUE(signShown) << "play started before the sign";
+}
+
+// Closing the window during the intro opens the leave-game question over the
+// banner, and its lit buttons over the panel.
+TEST_F(LevelChange, TheLeaveGameQuestionIsDrawnOverTheIntro) {
+    form.SetScreen(gsGame);
+    while (CountOf<Word_Level_begin>() == 0) g.app.Step();
+    g.CloseClick();
+    ASSERT_TRUE(form.GameMainExit.Checked);
+    const TMainExit* panel = FirstOf<TMainExit>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_GT(panel->Z(), FirstOf<Word_Level_begin>()->Z());
+    HostEvent overYes = Event(HostEvent::Type::MouseMove);
+    overYes.x = 300;
+    overYes.y = 360;
+    g.Send(overYes);
+    ASSERT_NE(FirstOf<TMainExit_Yes>(), nullptr);
+    EXPECT_GT(FirstOf<TMainExit_Yes>()->Z(), panel->Z());
+}
+
 // An intro left half-way (the window's close button, then yes), then a new
 // game whose banner is interrupted by a window switch: the old waiting flag
 // must not bring the sign back before the level number.
 TEST_F(LevelChange, AnIntroLeftHalfWayLeavesNoWaitingBehind) {
     form.SetScreen(gsGame);
-    while (!form.IntroAwaitFight) g.app.Step();  // the number is shown, the sign is due
+    while (!form.Play.IntroAwaitFight) g.app.Step();  // the number is shown, the sign is due
     g.CloseClick();
     ASSERT_TRUE(form.GameMainExit.Checked);
     HostEvent yes = Event(HostEvent::Type::MouseMove);
@@ -108,14 +150,14 @@ TEST_F(LevelChange, AnIntroLeftHalfWayLeavesNoWaitingBehind) {
     g.Send(yes);
     ASSERT_EQ(form.FScreen, gsMainMenu);
     form.SetScreen(gsGame);
-    EXPECT_FALSE(form.IntroAwaitNumber);
-    EXPECT_FALSE(form.IntroAwaitFight);
-    EXPECT_FALSE(form.IntroAwaitStart);
+    EXPECT_FALSE(form.Play.IntroAwaitNumber);
+    EXPECT_FALSE(form.Play.IntroAwaitFight);
+    EXPECT_FALSE(form.Play.IntroAwaitStart);
 
     g.Send(Event(HostEvent::Type::Deactivate));
     g.Send(Event(HostEvent::Type::Activate));
     bool numberFirst = false;
-    while (form.LevelIntro && CountOf<TFight>() == 0) {
+    while (form.Play.LevelIntro && CountOf<TFight>() == 0) {
         g.app.Step();
         if (CountOf<Bukva>() > 0) numberFirst = true;
     }

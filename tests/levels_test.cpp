@@ -1,7 +1,6 @@
 // Levels: the growing level values, scene choice and build, the intro's
 // sequence of banner, number and "Fight" sign, and the level clock.
 
-#include <cmath>
 #include <set>
 
 #include "game/levels.h"
@@ -14,9 +13,39 @@ namespace {
 
 using test::Gameplay;
 
-TEST(LevelCurve, IsTanhOfTheShiftedLevel) {
-    EXPECT_NEAR(TMainForm::LevelCurve(1, 1, 0.5, 1), std::tanh(0.5), 1e-15);
-    EXPECT_NEAR(TMainForm::LevelCurve(3, 0.1, 0.5, 5), std::tanh(0.7) * 5, 1e-14);
+// The two curves the levels use (soldiers: step 0.1, scale 5; spawn chance:
+// step 1, scale 1), pinned at a few levels from the shipped game.
+TEST(LevelCurve, GivesThePinnedValues) {
+    const struct {
+        int n;
+        double step, offset, scale, value;
+    } rows[] = {
+        {0, 0.1, 0.5, 5, 1.8997448112761244},  {1, 0.1, 0.5, 5, 2.3105857863000487},
+        {2, 0.1, 0.5, 5, 2.6852478349901765},  {5, 0.1, 0.5, 5, 3.5814893509951222},
+        {10, 0.1, 0.5, 5, 4.4267582410113127}, {40, 0.1, 0.5, 5, 4.9984928964194024},
+        {0, 1, 0.5, 1, -0.46211715726000974},  {1, 1, 0.5, 1, 0.46211715726000974},
+        {2, 1, 0.5, 1, 0.9051482536448664},    {5, 1, 0.5, 1, 0.99975321084802748},
+        {10, 1, 0.5, 1, 0.99999998879440721},  {40, 1, 0.5, 1, 1.0},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.n);
+        EXPECT_DOUBLE_EQ(TMainForm::LevelCurve(r.n, r.step, r.offset, r.scale), r.value);
+    }
+}
+
+// Later levels are never easier, and no level goes past the curve's scale.
+TEST(LevelCurve, NeverFallsAndStaysBelowItsScale) {
+    for (const double step : {0.1, 1.0}) {
+        SCOPED_TRACE(step);
+        const double scale = step == 1.0 ? 1 : 5;
+        double previous = TMainForm::LevelCurve(0, step, 0.5, scale);
+        for (int n = 1; n <= 1000; ++n) {
+            const double value = TMainForm::LevelCurve(n, step, 0.5, scale);
+            ASSERT_GE(value, previous) << "level " << n;
+            ASSERT_LE(value, scale) << "level " << n;
+            previous = value;
+        }
+    }
 }
 
 TEST_F(Gameplay, LevelValuesGrowWithTheLevel) {
@@ -36,28 +65,28 @@ TEST_F(Gameplay, LevelValuesGrowWithTheLevel) {
             form.NextLevel();
         }
         EXPECT_EQ(form.FLevel, row.level);
-        EXPECT_EQ(form.LevelTimeLeft, row.timeLeft);
-        EXPECT_EQ(form.MaxSoldiers, row.maxSoldiers);
-        EXPECT_EQ(form.MaxVehicles, row.maxVehicles);
-        EXPECT_NEAR(form.SpawnChance, row.spawnChance, 5e-7);
-        EXPECT_EQ(form.ShotDamage, 1);
-        EXPECT_TRUE(form.LevelIntro);
+        EXPECT_EQ(form.Play.LevelTimeLeft, row.timeLeft);
+        EXPECT_EQ(form.Play.MaxSoldiers, row.maxSoldiers);
+        EXPECT_EQ(form.Play.MaxVehicles, row.maxVehicles);
+        EXPECT_NEAR(form.Play.SpawnChance, row.spawnChance, 5e-7);
+        EXPECT_EQ(form.Play.ShotDamage, 1);
+        EXPECT_TRUE(form.Play.LevelIntro);
     }
-    EXPECT_LT(form.SpawnChance, 3.0);
+    EXPECT_LT(form.Play.SpawnChance, 3.0);
 }
 
 TEST_F(Gameplay, ANewGameResetsTheGameAndBuildsSceneOne) {
     form.FScore = 500;
     form.FLives = 1;
-    form.ColonShown = true;
-    form.SingleShotMode = false;
+    form.Play.ColonShown = true;
+    form.Play.SingleShotMode = false;
     form.SetScreen(gsGame);
     EXPECT_EQ(form.FScore, 0);
     EXPECT_EQ(form.FLives, 3);
     EXPECT_EQ(form.FHealth, 100);
     EXPECT_EQ(form.FScene, 1);
-    EXPECT_FALSE(form.ColonShown);
-    EXPECT_TRUE(form.SingleShotMode);
+    EXPECT_FALSE(form.Play.ColonShown);
+    EXPECT_TRUE(form.Play.SingleShotMode);
     EXPECT_EQ(CountOf<Word_Level_begin>(), 1);
 }
 
@@ -87,13 +116,13 @@ TEST_F(Gameplay, ASceneBuildReplacesEverySpriteAndPlacesTheScenery) {
     form.SetScreen(gsGame);
     form.FSoldiersAlive = 4;
     form.FVehiclesAlive = 2;
-    form.BannerArrived = true;
-    form.LevelIntro = false;
+    form.Play.BannerArrived = true;
+    form.Play.LevelIntro = false;
     form.BuildScene2();
     EXPECT_EQ(form.FScene, 2);
     EXPECT_EQ(form.FSoldiersAlive, 0);
     EXPECT_EQ(form.FVehiclesAlive, 0);
-    EXPECT_FALSE(form.BannerArrived);
+    EXPECT_FALSE(form.Play.BannerArrived);
     ASSERT_EQ(engine.ChildCount(), 1 + 6);  // no banner outside the intro
     auto* background = dynamic_cast<TBackgroundSprite*>(engine.Child(0));
     ASSERT_NE(background, nullptr);
@@ -121,7 +150,7 @@ TEST_F(Gameplay, TheIntroRunsBannerNumberSignAndStart) {
 
     // The banner slides 20 pixels a frame to the first X >= 290 and rests there.
     int frames = 0;
-    while (!form.IntroAwaitNumber && frames < 100) Frame(), ++frames;
+    while (!form.Play.IntroAwaitNumber && frames < 100) Frame(), ++frames;
     EXPECT_EQ(frames, 21);  // 20 moves to X 300, seen resting in the 21st
     EXPECT_DOUBLE_EQ(banner->X, 300);
     EXPECT_TRUE(Played("Level"));
@@ -134,8 +163,8 @@ TEST_F(Gameplay, TheIntroRunsBannerNumberSignAndStart) {
     EXPECT_EQ(CountOf<Cifra>(), 0);  // no counters during the intro
 
     form.Timer2.Fire();
-    EXPECT_FALSE(form.IntroAwaitNumber);
-    EXPECT_TRUE(form.IntroAwaitFight);
+    EXPECT_FALSE(form.Play.IntroAwaitNumber);
+    EXPECT_TRUE(form.Play.IntroAwaitFight);
     EXPECT_EQ(CountOf<Bukva>(), 1);
     EXPECT_TRUE(Played("one"));
     EXPECT_FALSE(form.Timer2.Enabled());
@@ -144,13 +173,13 @@ TEST_F(Gameplay, TheIntroRunsBannerNumberSignAndStart) {
 
     form.Timer3.Fire();
     EXPECT_FALSE(form.Timer3.Enabled());
-    EXPECT_FALSE(form.IntroAwaitFight);
+    EXPECT_FALSE(form.Play.IntroAwaitFight);
     ASSERT_EQ(CountOf<TFight>(), 1);
     EXPECT_DOUBLE_EQ(FirstOf<TFight>()->X, 400 - 5);
 
     // Four patterns at 0.4 a frame: rounds to 4 in frame 9, fires in frame 10.
     frames = 0;
-    while (!form.IntroAwaitStart && frames < 100) Frame(), ++frames;
+    while (!form.Play.IntroAwaitStart && frames < 100) Frame(), ++frames;
     EXPECT_EQ(frames, 10);
     EXPECT_TRUE(Played("Fight"));
     EXPECT_TRUE(form.Timer1.Enabled());
@@ -158,21 +187,21 @@ TEST_F(Gameplay, TheIntroRunsBannerNumberSignAndStart) {
     EXPECT_EQ(CountOf<TPlayerSprite>(), 0);
 
     form.Timer1.Fire();
-    EXPECT_FALSE(form.LevelIntro);
-    EXPECT_FALSE(form.IntroAwaitStart);
+    EXPECT_FALSE(form.Play.LevelIntro);
+    EXPECT_FALSE(form.Play.IntroAwaitStart);
     EXPECT_EQ(CountOf<TBegin>(), 0);
     EXPECT_EQ(CountOf<Bukva>(), 0);
     EXPECT_EQ(CountOf<TPlayerSprite>(), 1);
     EXPECT_EQ(CountOf<Pricel_prosto>(), 1);
     EXPECT_TRUE(form.TimerLevel.Enabled());
-    EXPECT_EQ(form.LevelTimeLeft, 29);
+    EXPECT_EQ(form.Play.LevelTimeLeft, 29);
 }
 
 TEST_F(Gameplay, TheIntroTakesItsFramesAndTimersInVirtualTime) {
     UsePictures({{"Word_Level_begin", {100, 20}}, {"Fight", {40, 10, 10, 10}}});
     form.SetScreen(gsGame);
     const uint64_t start = g.host.NowMs();
-    while (form.LevelIntro && g.host.NowMs() < start + 10000) g.Run(30);
+    while (form.Play.LevelIntro && g.host.NowMs() < start + 10000) g.Run(30);
     // 21 banner frames (the first may come at once), 500 + 1000 ms, 10 sign
     // frames (the first within a frame of the sign), 800 ms.
     const uint64_t took = g.host.NowMs() - start;
@@ -202,12 +231,12 @@ TEST_F(Gameplay, TheLevelNumberIsSpokenUpToTen) {
 
 TEST_F(Gameplay, TheLevelClockTicksAndBlinksItsSeparator) {
     RunningLevel();
-    form.LevelTimeLeft = 29;
+    form.Play.LevelTimeLeft = 29;
     form.TimerLevelTimer();
-    EXPECT_EQ(form.LevelTimeLeft, 28);
+    EXPECT_EQ(form.Play.LevelTimeLeft, 28);
     EXPECT_EQ(CountOf<Cifra_prefix>(), 1);
     form.TimerLevelTimer();
-    EXPECT_EQ(form.LevelTimeLeft, 27);
+    EXPECT_EQ(form.Play.LevelTimeLeft, 27);
     EXPECT_EQ(CountOf<Cifra_prefix>(), 0);
     form.TimerLevelTimer();
     EXPECT_EQ(CountOf<Cifra_prefix>(), 1);

@@ -70,7 +70,7 @@ TEST_F(Menus, HelpPagesShowTheirPicturesAndPagingStopsAtOneAndFour) {
     form.SetScreen(gsMainMenu);
     form.SetScreen(gsHelp);
     for (int page = 1; page <= 4; ++page) {
-        ASSERT_EQ(form.HelpPage, page);
+        ASSERT_EQ(form.Menus.HelpPage, page);
         const auto built = Sprites();
         EXPECT_EQ(built[1].first, small[page - 1].first);
         EXPECT_EQ(built[4].first, "Help" + std::to_string(page));
@@ -80,17 +80,17 @@ TEST_F(Menus, HelpPagesShowTheirPicturesAndPagingStopsAtOneAndFour) {
         form.DXDrawMouseMove({}, 500, 480);
         form.DXDrawMouseDown(TMouseButton::mbLeft, {}, 0, 0);  // next page
     }
-    EXPECT_EQ(form.HelpPage, 4);
+    EXPECT_EQ(form.Menus.HelpPage, 4);
     TSprite* first = form.SpriteEngine.Child(0);
     form.DXDrawMouseDown(TMouseButton::mbLeft, {}, 0, 0);
     EXPECT_EQ(form.SpriteEngine.Child(0), first) << "page 4: the screen is not rebuilt";
     form.DXDrawMouseMove({}, 270, 480);
     for (int i = 0; i < 5; ++i) form.DXDrawMouseDown(TMouseButton::mbLeft, {}, 0, 0);
-    EXPECT_EQ(form.HelpPage, 1);
+    EXPECT_EQ(form.Menus.HelpPage, 1);
     form.SetScreen(gsMainMenu);
-    form.HelpPage = 3;
+    form.Menus.HelpPage = 3;
     form.SetScreen(gsMainMenu);
-    EXPECT_EQ(form.HelpPage, 1) << "the main menu always sends help to page 1";
+    EXPECT_EQ(form.Menus.HelpPage, 1) << "the main menu always sends help to page 1";
 }
 
 TEST_F(Menus, HighScoreRowsAreWrittenAtTheirExactHeights) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the build folder and checks it with dpkg-deb:
 # its fields, that its dependencies are the runtime libraries the program
-# links, and that it holds exactly the installed game under /usr.
+# links, that it holds exactly the installed game under /usr (the program in
+# /usr/games), that lintian finds no fault, and that the program is hardened.
 set -euo pipefail
 build_dir=$1
 work=$(mktemp -d)
@@ -24,7 +25,10 @@ done
 
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $1, $6}' | sort -k2 >"$work/files"
 expected=(
-  "-rwxr-xr-x ./usr/bin/grostan"
+  "-rwxr-xr-x ./usr/games/grostan"
+  "-rw-r--r-- ./usr/share/man/man6/grostan.6.gz"
+  "-rw-r--r-- ./usr/share/doc/grostan/copyright"
+  "-rw-r--r-- ./usr/share/doc/grostan/changelog.gz"
   "-rw-r--r-- ./usr/share/grostan/Data/Graphic.dxg"
   "-rw-r--r-- ./usr/share/grostan/Data/Music.dxw"
   "-rw-r--r-- ./usr/share/grostan/Music/1.xm"
@@ -42,5 +46,21 @@ diff "$work/expected" "$work/files" >"$work/diff" || fail "contents differ from 
 
 # The packaged program is the stripped game and still answers.
 dpkg-deb -x "$deb" "$work/root"
-"$work/root/usr/bin/grostan" --version | grep -q '^grostan ' || fail "the packaged program does not run"
-echo "package test: $(basename "$deb"), Depends: $depends"
+"$work/root/usr/games/grostan" --version | grep -q '^grostan ' || fail "the packaged program does not run"
+
+# As a distribution would take it: lintian, pedantic, with no error or warning
+# (informational and pedantic notes are listed, not failed on).
+lintian --pedantic --no-tag-display-limit "$deb" >"$work/lintian" 2>&1 || true
+if grep -E '^[EW]: ' "$work/lintian"; then fail "lintian: $(grep -E '^[EW]: ' "$work/lintian")"; fi
+# The distribution's hardening: PIE, RELRO bound at start, fortified calls, stack protector.
+# Each read in full first: grep -q stops early, and pipefail would count the
+# reader's broken pipe as a failure.
+program=$work/root/usr/games/grostan
+header=$(readelf -h "$program"); segments=$(readelf -lW "$program")
+dynamic=$(readelf -dW "$program"); symbols=$(readelf --dyn-syms -W "$program")
+grep -q 'DYN (Position-Independent Executable' <<<"$header" || fail "not PIE"
+grep -q GNU_RELRO <<<"$segments" || fail "no RELRO"
+grep -Eq 'BIND_NOW|FLAGS.*NOW' <<<"$dynamic" || fail "not bound at start (bind-now)"
+grep -q '__[a-z_]*_chk' <<<"$symbols" || fail "no fortified calls"
+grep -q '__stack_chk_fail' <<<"$symbols" || fail "no stack protector"
+echo "package test: $(basename "$deb"), Depends: $depends, lintian: $(grep -c . "$work/lintian") notes"

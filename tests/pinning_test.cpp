@@ -123,12 +123,13 @@ TEST(Teardown, LeavingEachScreenUndoesWhatItSetUp) {
         bool writesConfig;
         bool unchecksEditing;
         bool playsAfterPause;
+        bool stopsTimer1;  // the one-shot delay of the screen: the splash's and the game over's too
     };
     const Row rows[] = {
-        {gsSplash, false, false, false, false},   {gsMainMenu, false, false, false, false},
-        {gsHelp, false, false, false, false},     {gsGame, true, false, false, false},
-        {gsOptions, false, true, true, false},    {gsHighScores, false, true, false, false},
-        {gsExitConfirm, false, true, false, true}, {gsGameOver, false, true, true, false},
+        {gsSplash, false, false, false, false, true},   {gsMainMenu, false, false, false, false, false},
+        {gsHelp, false, false, false, false, false},    {gsGame, true, false, false, false, true},
+        {gsOptions, false, true, true, false, false},   {gsHighScores, false, true, false, false, false},
+        {gsExitConfirm, false, true, false, true, false}, {gsGameOver, false, true, true, false, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(int(row.screen));
@@ -146,11 +147,11 @@ TEST(Teardown, LeavingEachScreenUndoesWhatItSetUp) {
         f.LeaveScreen();
         EXPECT_EQ(f.SpriteEngine.SpriteCount, 0);
         EXPECT_EQ(f.TimerLevel.Enabled(), !row.stopsTimersAndSounds);
-        EXPECT_EQ(f.Timer1.Enabled(), !row.stopsTimersAndSounds);
+        EXPECT_EQ(f.Timer1.Enabled(), !row.stopsTimer1);
         EXPECT_EQ(f.Timer2.Enabled(), !row.stopsTimersAndSounds);
         EXPECT_EQ(f.Timer3.Enabled(), !row.stopsTimersAndSounds);
         EXPECT_EQ(f.DXWaveList.Find("dollar").Sounding() > 0, !row.stopsTimersAndSounds);
-        if (row.screen == gsGame) EXPECT_TRUE(f.RestartMenuMusic);
+        if (row.screen == gsGame) EXPECT_TRUE(f.Menus.RestartMenuMusic);
         EXPECT_EQ(std::filesystem::exists("Config.cfg"), row.writesConfig);
         EXPECT_EQ(f.GamegoEdit.Checked, !row.unchecksEditing);
         EXPECT_EQ(f.GameEnterName.Checked, row.screen != gsGameOver);

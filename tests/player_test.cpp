@@ -29,7 +29,7 @@ TEST_F(Player, AimingZonesPickTheGunPatternAndTheFlash) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.mouseX);
         EXPECT_EQ(AimZone(row.mouseX), row.zone);
-        form.MouseX = row.mouseX;
+        form.Shell.MouseX = row.mouseX;
         TSplash* flash = NewSplash(&engine);
         const layout::Placement& want = layout::kFlash[static_cast<size_t>(row.zone)];
         EXPECT_EQ(flash->Image->Name(), want.picture);
@@ -67,7 +67,7 @@ TEST_F(Player, ASingleShotJumpsTheGunForOneFrame) {
     EXPECT_DOUBLE_EQ(gun->Y, rest);
     EXPECT_EQ(CountOf<TSplash>(), 0);
 
-    form.SingleShotMode = false;  // burst fire: a flash but no jump
+    form.Play.SingleShotMode = false;  // burst fire: a flash but no jump
     form.Shoot(300, 300);
     Frame();
     EXPECT_DOUBLE_EQ(gun->Y, rest);
@@ -89,8 +89,8 @@ TEST_F(Player, TheCrosshairFollowsThePointerWithinItsClamps) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << row.mouseX << "," << row.mouseY);
-        form.MouseX = row.mouseX;
-        form.MouseY = row.mouseY;
+        form.Shell.MouseX = row.mouseX;
+        form.Shell.MouseY = row.mouseY;
         crosshair->MoveStep(16);
         EXPECT_DOUBLE_EQ(crosshair->X, row.x);
         EXPECT_DOUBLE_EQ(crosshair->Y, row.y);
@@ -98,16 +98,16 @@ TEST_F(Player, TheCrosshairFollowsThePointerWithinItsClamps) {
 }
 
 TEST_F(Player, WhilePausedOnlyTheCrosshairMoves) {
-    form.MouseX = 300;
-    form.MouseY = 300;
+    form.Shell.MouseX = 300;
+    form.Shell.MouseY = 300;
     Frame();
     form.Shoot(300, 300);
     form.GamePause.Checked = true;
-    form.MouseX = 500;
+    form.Shell.MouseX = 500;
     Frame();
     EXPECT_DOUBLE_EQ(crosshair->X, 500 - 4);  // 495.5 rounds to 496
     EXPECT_EQ(CountOf<TSplash>(), 0);          // the gun did not move
-    EXPECT_TRUE(form.ShotFired);
+    EXPECT_TRUE(form.Play.ShotFired);
 }
 
 TEST_F(Player, TheFireModeSignShowsTheModeOfItsFrame) {
@@ -117,7 +117,7 @@ TEST_F(Player, TheFireModeSignShowsTheModeOfItsFrame) {
     EXPECT_EQ(FirstOf<Patrontag>()->Image->Name(), "odinoch");
     EXPECT_DOUBLE_EQ(FirstOf<Patrontag>()->X, 735);
     EXPECT_DOUBLE_EQ(FirstOf<Patrontag>()->Y, 543);
-    form.SingleShotMode = false;
+    form.Play.SingleShotMode = false;
     form.ShowFireMode();
     EXPECT_EQ(FirstOf<Patrontag>()->Image->Name(), "ochered");
 }

@@ -262,6 +262,10 @@ TEST(PromoFile, EveryNamedFileMustExistAndBeReadable) {
         {"background is no picture", {}, [] { WriteBytes("wdata/bg.bmp", "not a picture"); }},
         {"hover picture is no picture", {}, [] { WriteBytes("wdata/site_hover.bmp", "BM"); }},
         {"disabled picture is no picture", {}, [] { WriteBytes("wdata/exit_off.bmp", ""); }},
+        // Four of the largest pictures decoded are the bound; a fifth part passes it.
+        {"pictures together too large",
+         [](auto& l) { l[kBackgroundFile] = l[kSitePicture] = l[kSiteHoverPicture] = l[kExitPicture] = "wdata/big.bmp"; },
+         [] { WriteBitmap("wdata/big.bmp", kMaxPictureSide, kMaxPictureSide, kBackground); }},
     };
     for (const Case& c : cases) {
         std::vector<std::string> lines = StandardLines();
@@ -270,6 +274,14 @@ TEST(PromoFile, EveryNamedFileMustExistAndBeReadable) {
         EXPECT_FALSE(r.screen.FEnabled) << c.what;
         EXPECT_EQ(r.screen.FCountdown, 0) << c.what;
     }
+}
+
+TEST(PromoFile, LargePicturesWithinTheBoundAreShown) {
+    std::vector<std::string> lines = StandardLines();
+    // The site button's picture also stands for its never-shown disabled state: two decodings.
+    lines[kBackgroundFile] = lines[kSitePicture] = "wdata/big.bmp";
+    ReadScreen r(lines, [] { WriteBitmap("wdata/big.bmp", kMaxPictureSide, kMaxPictureSide, kBackground); });
+    EXPECT_TRUE(r.screen.FEnabled);
 }
 
 TEST(PromoFile, ColourComponentsAreTakenModulo256) {
@@ -426,7 +438,7 @@ TEST(PromoScreen, ExitClickIsRefusedUntilTheCountdownIsAtOneTenth) {
     EXPECT_FALSE(g.app.Terminated()) << "only the left button clicks";
     g.Press();
     EXPECT_TRUE(g.app.Terminated());
-    EXPECT_TRUE(g.form.Closing);
+    EXPECT_TRUE(g.form.Shell.Closing);
     EXPECT_EQ(g.form.FScreen, gsNone);
     EXPECT_FALSE(g.form.sharetimer.Enabled());
 }

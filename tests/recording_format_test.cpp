@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "test_support.h"
 #include "platform/recording/recording.h"
 
 namespace grostan {
@@ -193,9 +194,8 @@ TEST(RecordingFile, CarriageReturnsAndBlankLinesAreTolerated) {
 
 class RecordingFiles : public ::testing::Test {
 protected:
-    fs::path dir = fs::temp_directory_path() / ("grostan-recfile-" + std::to_string(getpid()));
-    void SetUp() override { fs::create_directories(dir); }
-    void TearDown() override { fs::remove_all(dir); }
+    test::TempFolder folder_;
+    const fs::path& dir = folder_.Path();
 };
 
 TEST_F(RecordingFiles, SavedAndLoadedByNameAndNoTemporaryFileStays) {

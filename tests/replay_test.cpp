@@ -27,13 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 void WriteFile(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 struct Outcome {
@@ -89,7 +82,7 @@ TEST(BotGames, TheBotLosesTypesItsNameIntoTheTableAndPlaysOn) {
     const Outcome played = BotGame(3, 12000, folder.Path() / "long.rec");
     ASSERT_EQ(played.status, 0) << played.err;
     // Its name went into the player's own settings file, as in a normal game.
-    const std::string config = ReadFile(folder.Path() / kSettingsFile);
+    const std::string config = test::ReadFileText(folder.Path() / kSettingsFile);
     std::istringstream lines(config);
     int botRows = 0;
     for (std::string line; std::getline(lines, line);) {
@@ -97,7 +90,7 @@ TEST(BotGames, TheBotLosesTypesItsNameIntoTheTableAndPlaysOn) {
         if (DecodeText(line).rfind("\xE1\xEE\xF2", 0) == 0) ++botRows;
     }
     EXPECT_GE(botRows, 1) << "no name of the bot in the high-score table";
-    const std::string recording = ReadFile(folder.Path() / "long.rec");
+    const std::string recording = test::ReadFileText(folder.Path() / "long.rec");
     EXPECT_NE(recording.find("\nkey "), std::string::npos) << "no pause, question or name entry";
     EXPECT_EQ(Replay(folder.Path() / "long.rec").out, played.out);
 }
@@ -114,7 +107,7 @@ TEST(Replays, StartFromTheRecordedSettingsAndLeaveThePlayersFileAlone) {
         form.Edit2.Text = "\xE8\xE2\xE0\xED";
         form.WriteConfig();
     }
-    const std::string recorded = ReadFile(folder.Path() / kSettingsFile);
+    const std::string recorded = test::ReadFileText(folder.Path() / kSettingsFile);
     const Outcome played = BotGame(11, 1500, folder.Path() / "game.rec");
     ASSERT_EQ(played.status, 0) << played.err;
 
@@ -123,7 +116,7 @@ TEST(Replays, StartFromTheRecordedSettingsAndLeaveThePlayersFileAlone) {
     const Outcome replayed = Replay(folder.Path() / "game.rec");
     EXPECT_EQ(replayed.status, 0) << replayed.err;
     EXPECT_EQ(replayed.out, played.out);
-    EXPECT_EQ(ReadFile(folder.Path() / kSettingsFile), players);
+    EXPECT_EQ(test::ReadFileText(folder.Path() / kSettingsFile), players);
     EXPECT_EQ(LoadRecording(folder.Path() / "game.rec").settings, recorded);
 }
 
@@ -132,7 +125,7 @@ TEST(Replays, ARecordingThatNoLongerFitsTheGameFailsWithAMessage) {
     test::GameFolder folder;
     const fs::path file = folder.Path() / "game.rec";
     ASSERT_EQ(BotGame(5, 2500, file).status, 0);
-    const std::string original = ReadFile(file);
+    const std::string original = test::ReadFileText(file);
 
     const auto replace = [&](const std::string& from, const std::string& to) {
         std::string text = original;
@@ -238,7 +231,7 @@ TEST(Replays, TheWindowStateTheGameAskedForIsReplayed) {
     {
         TApplication app(recorder);
         TMainForm form(app, recorder);
-        form.Offline = true;
+        form.ThisRun.Offline = true;
         app.SetObserver(&recorder);
         form.Create();
         const auto post = [&](HostEvent::Type type, uint64_t at, int x = 0, int y = 0) {
@@ -256,7 +249,7 @@ TEST(Replays, TheWindowStateTheGameAskedForIsReplayed) {
         inner.placement.state = TWindowState::wsMinimized;
         post(HostEvent::Type::Deactivate, 20000);
         app.RunUntil(25000);
-        EXPECT_TRUE(form.FramesSuspended);
+        EXPECT_TRUE(form.Shell.FramesSuspended);
         recording = recorder.Steps();
         recordedLine = SummaryLine(form, recorder.Frames());
     }
@@ -270,7 +263,7 @@ TEST(Replays, TheWindowStateTheGameAskedForIsReplayed) {
         ReplayHost host(base, r, false);
         TApplication app(host);
         TMainForm form(app, host);
-        form.Offline = true;
+        form.ThisRun.Offline = true;
         app.SetObserver(&host);
         form.Create();
         while (!host.Finished() && !host.Failed()) app.Step();

@@ -231,16 +231,28 @@ TEST(ScoreServer, AFailedGreetingShowsTheMessageAndSendsNothing) {
         ASSERT_EQ(requests.size(), 1u);
         EXPECT_EQ(Target(requests[0]), kGreeting);
     }
-    {
-        SCOPED_TRACE("placeholder server: the network is not even asked");
-        test::HeadlessGame g;
-        g.form.SubmitScore();
-        EXPECT_EQ(g.app.Messages().Shown(), std::vector<std::string>{kNoServer});
-    }
     SCOPED_TRACE("nobody listening");
     SubmitGame g(DeadPort());
     g.form.SubmitScore();
     EXPECT_EQ(g.app.Messages().Shown(), std::vector<std::string>{kNoServer});
+}
+
+// No server configured (no Online.cfg, as installed), or a game that sends
+// nothing by design (recorded, replayed, bot): nothing is sent, nothing said.
+TEST(ScoreServer, WithoutAServerOrOfflineNothingIsSentOrShown) {
+    {
+        SCOPED_TRACE("no Online.cfg");
+        test::HeadlessGame g;
+        g.form.SubmitScore();
+        EXPECT_TRUE(g.app.Messages().Shown().empty());
+    }
+    SCOPED_TRACE("an offline game with a live server configured");
+    TinyHttpServer server({{"OK|a|b|c|d|e"}, {""}});
+    SubmitGame g(server.Port());
+    g.form.ThisRun.Offline = true;
+    g.form.SubmitScore();
+    EXPECT_TRUE(g.app.Messages().Shown().empty());
+    EXPECT_TRUE(server.Requests().empty());
 }
 
 TEST(ScoreServer, RequestsIdentifyTheClientAndASilentSubmissionIsHarmless) {

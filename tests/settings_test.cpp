@@ -19,13 +19,6 @@ namespace fs = std::filesystem;
 
 const std::string kTavik = "\xD2\xE0\xE2\xE8\xEA";  // the default name
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 void WriteFile(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
@@ -58,10 +51,10 @@ struct GameWithConfig {
                             std::optional<bool> fullScreenThisRun = std::nullopt) {
         if (config) WriteFile(folder.Path() / "Config.cfg", *config);
         if (configIsFolder) fs::create_directory(folder.Path() / "Config.cfg");
-        form.FullScreenThisRun = fullScreenThisRun;
+        form.ThisRun.FullScreen = fullScreenThisRun;
         form.Create();
     }
-    std::string Stored() const { return ReadFile(folder.Path() / "Config.cfg"); }
+    std::string Stored() const { return test::ReadFileText(folder.Path() / "Config.cfg"); }
 };
 
 TEST(Settings, WhatIsWrittenIsReadBackAtTheNextStart) {
@@ -135,7 +128,7 @@ TEST(Settings, StoredScoresOfAnySignAndSizeOpenTheTable) {
 // Any change to the codec's table or the file's layout would make every
 // player's stored file unreadable; this file would then read wrong.
 TEST(Settings, AFileStoredByAnEarlierVersionReadsAndWritesTheSame) {
-    const std::string stored = ReadFile(fs::path(FIXTURE_DIR) / "Config.cfg");
+    const std::string stored = test::ReadFileText(fs::path(FIXTURE_DIR) / "Config.cfg");
     ASSERT_EQ(SplitCrLf(stored).size(), 25u);
     GameWithConfig g(&stored);
     EXPECT_FALSE(g.form.GameFullScreen.Checked);

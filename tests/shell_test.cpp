@@ -120,15 +120,15 @@ TEST(FrameLoop, NothingHappensWhileTheSurfaceCannotBeDrawn) {
 TEST(FrameLoop, TheLevelEndsOnlyOnTheGameScreen) {
     HeadlessGame g;
     g.form.SetScreen(gsGame);
-    g.form.LevelTimeLeft = -1;
+    g.form.Play.LevelTimeLeft = -1;
     g.form.FScreen = gsHelp;  // a screen other than the game: the clock is not looked at
     g.Run(60);
     EXPECT_EQ(g.form.FLevel, 1);
     g.form.FScreen = gsGame;
     g.Run(30);
     EXPECT_EQ(g.form.FLevel, 2);
-    EXPECT_EQ(g.form.LevelTimeLeft, 59);
-    EXPECT_TRUE(g.form.LevelIntro);
+    EXPECT_EQ(g.form.Play.LevelTimeLeft, 59);
+    EXPECT_TRUE(g.form.Play.LevelIntro);
 }
 
 TEST(CloseQuery, EachScreenAnswersTheCloseRequestItsOwnWay) {
@@ -155,7 +155,7 @@ TEST(CloseQuery, EachScreenAnswersTheCloseRequestItsOwnWay) {
         EXPECT_EQ(g.app.Terminated(), c.closes) << int(c.screen) << " countdown " << c.countdown;
         EXPECT_EQ(g.form.FScreen, c.after) << int(c.screen);
         if (c.screen == gsExitPromo && c.closes) {
-            EXPECT_TRUE(g.form.Closing);
+            EXPECT_TRUE(g.form.Shell.Closing);
             EXPECT_FALSE(g.form.DXDraw.Initialized());
             EXPECT_EQ(g.form.SpriteEngine.SpriteCount, 0);
         }
@@ -210,7 +210,7 @@ TEST(CloseQuery, OnlyTheShutdownSequenceOpensThePlayLink) {
                          Case{gsExitPromo, true, false}}) {
         test::FakeDesktop desktop;
         HeadlessGame g;
-        g.form.Offline = c.offline;
+        g.form.ThisRun.Offline = c.offline;
         std::ofstream("play.url") << "[InternetShortcut]\r\nURL=http://localhost/\r\n";
         g.form.FScreen = c.screen;
         g.form.FShareScreen->FCountdown = 0;
@@ -261,7 +261,7 @@ TEST(ShutdownSignal, EndsTheGameInOrderFromEveryScreen) {
         std::filesystem::remove("Config.cfg");
         g.Send(Event(HostEvent::Type::Terminate));
         EXPECT_TRUE(g.app.Terminated());
-        EXPECT_TRUE(g.form.Closing);
+        EXPECT_TRUE(g.form.Shell.Closing);
         EXPECT_EQ(g.form.FScreen, gsNone);
         EXPECT_EQ(g.form.SpriteEngine.SpriteCount, 0) << "no promo screen, no question";
         EXPECT_EQ(g.form.DXSound.Output(), nullptr);
@@ -276,7 +276,7 @@ TEST(CloseQuery, QuittingWithoutPromoScreenClosesThroughTheShutdownSequence) {
     HeadlessGame g;
     g.form.SetScreen(gsExitPromo);  // no description file: the promo screen closes the game
     EXPECT_TRUE(g.app.Terminated());
-    EXPECT_TRUE(g.form.Closing);
+    EXPECT_TRUE(g.form.Shell.Closing);
     EXPECT_EQ(g.form.FScreen, gsNone);
 }
 
@@ -285,12 +285,12 @@ TEST(Activation, MenuScreensSuspendFramesWhileInactive) {
     g.Run(10050);
     const int presented = g.host.presented;
     g.Send(Event(HostEvent::Type::Deactivate));
-    EXPECT_TRUE(g.form.FramesSuspended);
+    EXPECT_TRUE(g.form.Shell.FramesSuspended);
     EXPECT_EQ(g.host.caption, kCaptionPaused);
     g.Run(300);
     EXPECT_EQ(g.host.presented, presented) << "nothing is drawn while suspended";
     g.Send(Event(HostEvent::Type::Activate));
-    EXPECT_FALSE(g.form.FramesSuspended);
+    EXPECT_FALSE(g.form.Shell.FramesSuspended);
     EXPECT_EQ(g.host.caption, kCaption);
     g.Run(60);
     EXPECT_GT(g.host.presented, presented);
@@ -299,18 +299,18 @@ TEST(Activation, MenuScreensSuspendFramesWhileInactive) {
 TEST(Activation, MinimizingDuringPlayPausesSilentlyAndRestoringResumes) {
     HeadlessGame g;
     g.form.SetScreen(gsGame);
-    g.form.LevelIntro = false;
+    g.form.Play.LevelIntro = false;
     g.form.TimerLevel.SetEnabled(true);
     g.host.placement.state = TWindowState::wsMinimized;
     g.Send(Event(HostEvent::Type::Deactivate));
-    EXPECT_TRUE(g.form.FramesSuspended);
+    EXPECT_TRUE(g.form.Shell.FramesSuspended);
     EXPECT_TRUE(g.form.GamePause.Checked);
     EXPECT_FALSE(g.form.TimerLevel.Enabled());
     for (int i = 0; i < g.form.SpriteEngine.ChildCount(); ++i)
         EXPECT_EQ(dynamic_cast<TPauseWord*>(g.form.SpriteEngine.Child(i)), nullptr) << "no pause sign while minimized";
     g.host.placement.state = TWindowState::wsNormal;
     g.Send(Event(HostEvent::Type::Activate));
-    EXPECT_FALSE(g.form.FramesSuspended);
+    EXPECT_FALSE(g.form.Shell.FramesSuspended);
     EXPECT_FALSE(g.form.GamePause.Checked);
     EXPECT_TRUE(g.form.TimerLevel.Enabled());
 }
@@ -318,14 +318,14 @@ TEST(Activation, MinimizingDuringPlayPausesSilentlyAndRestoringResumes) {
 TEST(Activation, APauseMadeByThePlayerSurvivesReactivation) {
     HeadlessGame g;
     g.form.SetScreen(gsGame);
-    g.form.LevelIntro = false;
+    g.form.Play.LevelIntro = false;
     g.form.GamePauseClick();
     ASSERT_TRUE(g.form.GamePause.Checked);
     g.Send(Event(HostEvent::Type::Deactivate));
-    EXPECT_TRUE(g.form.PausedByUser);
-    EXPECT_FALSE(g.form.FramesSuspended) << "only minimizing or the intro suspend the game screen";
+    EXPECT_TRUE(g.form.Shell.PausedByUser);
+    EXPECT_FALSE(g.form.Shell.FramesSuspended) << "only minimizing or the intro suspend the game screen";
     g.Send(Event(HostEvent::Type::Activate));
-    EXPECT_FALSE(g.form.PausedByUser);
+    EXPECT_FALSE(g.form.Shell.PausedByUser);
     EXPECT_TRUE(g.form.GamePause.Checked);
 }
 
@@ -336,7 +336,7 @@ TEST(Activation, FocusLostBeforeTheMinimizeComesBackAsItWasLeft) {
     for (const bool pausedByPlayer : {false, true}) {
         HeadlessGame g;
         g.form.SetScreen(gsGame);
-        g.form.LevelIntro = false;
+        g.form.Play.LevelIntro = false;
         g.form.TimerLevel.SetEnabled(true);
         if (pausedByPlayer) g.form.GamePauseClick();
         g.Send(Event(HostEvent::Type::Deactivate));
@@ -348,7 +348,7 @@ TEST(Activation, FocusLostBeforeTheMinimizeComesBackAsItWasLeft) {
         g.Send(Event(HostEvent::Type::Activate));
         g.Send(Event(HostEvent::Type::Activate));
         g.Run(100);
-        EXPECT_FALSE(g.form.FramesSuspended) << pausedByPlayer;
+        EXPECT_FALSE(g.form.Shell.FramesSuspended) << pausedByPlayer;
         EXPECT_EQ(g.form.GamePause.Checked, pausedByPlayer);
         EXPECT_EQ(g.form.TimerLevel.Enabled(), !pausedByPlayer);
         EXPECT_EQ(g.host.caption, pausedByPlayer ? kCaptionPaused : kCaption);
@@ -358,13 +358,13 @@ TEST(Activation, FocusLostBeforeTheMinimizeComesBackAsItWasLeft) {
 TEST(Activation, TheLevelIntroTimerStopsAndRestartsFromItsFullInterval) {
     HeadlessGame g;
     g.form.SetScreen(gsGame);
-    ASSERT_TRUE(g.form.LevelIntro);
-    g.form.IntroAwaitFight = true;
+    ASSERT_TRUE(g.form.Play.LevelIntro);
+    g.form.Play.IntroAwaitFight = true;
     g.form.Timer3.SetEnabled(true);
     g.Run(600);
     g.Send(Event(HostEvent::Type::Deactivate));
     EXPECT_FALSE(g.form.Timer3.Enabled());
-    EXPECT_TRUE(g.form.FramesSuspended);
+    EXPECT_TRUE(g.form.Shell.FramesSuspended);
     EXPECT_EQ(g.host.caption, kCaptionPaused);
     g.Run(5000);
     g.Send(Event(HostEvent::Type::Activate));
@@ -377,20 +377,20 @@ TEST(Timer1, EndingTheIntroStartsTheLevelClockUnlessPausedOrAsking) {
     for (const bool asking : {false, true}) {
         HeadlessGame g;
         g.form.SetScreen(gsGame);
-        g.form.IntroAwaitStart = true;
+        g.form.Play.IntroAwaitStart = true;
         g.form.GameMainExit.Checked = asking;
-        g.form.SingleShotMode = false;
-        g.form.FireHeld = true;
+        g.form.Play.SingleShotMode = false;
+        g.form.Shell.FireHeld = true;
         NewSprite<TBegin>(&g.form.SpriteEngine);
         g.form.Timer1.SetEnabled(true);
         g.form.Timer1.SetInterval(800);
         g.Run(820);
-        EXPECT_FALSE(g.form.LevelIntro);
-        EXPECT_FALSE(g.form.IntroAwaitStart);
+        EXPECT_FALSE(g.form.Play.LevelIntro);
+        EXPECT_FALSE(g.form.Play.IntroAwaitStart);
         EXPECT_FALSE(g.form.Timer1.Enabled());
         EXPECT_EQ(g.form.TimerLevel.Enabled(), !asking);
-        EXPECT_TRUE(g.form.SingleShotMode);
-        EXPECT_FALSE(g.form.FireHeld);
+        EXPECT_TRUE(g.form.Play.SingleShotMode);
+        EXPECT_FALSE(g.form.Shell.FireHeld);
         for (int i = 0; i < g.form.SpriteEngine.ChildCount(); ++i)
             EXPECT_EQ(dynamic_cast<TBegin*>(g.form.SpriteEngine.Child(i)), nullptr) << "the banner went";
     }
@@ -400,7 +400,7 @@ TEST(DisplaySwitch, FullScreenAndBackRestoresTheWindowPlacement) {
     HeadlessGame g;
     g.host.placement = {123, 45, 800, 600, TWindowState::wsNormal};
     HostEvent altEnter = Event(HostEvent::Type::KeyDown);
-    altEnter.key = 13;
+    altEnter.key = kKeyEnter;
     altEnter.shift.Alt = true;
     g.Send(altEnter);
     EXPECT_TRUE(g.form.GameFullScreen.Checked);

@@ -53,7 +53,7 @@ TEST_F(Shooting, TheRectangleHoldsItsLeftAndTopEdgesButNotItsRightAndBottom) {
         EXPECT_TRUE(Played("1"));
         EXPECT_EQ(Played("popal_in_plot"), row.hit);
         EXPECT_EQ(Played("2"), !row.hit);
-        EXPECT_TRUE(form.ShotFired);
+        EXPECT_TRUE(form.Play.ShotFired);
     }
 }
 
@@ -192,13 +192,13 @@ TEST_F(Shooting, BonusesTakeEffectAndBurst) {
         Quiet();
         form.FHealth = row.health;
         form.FLives = row.lives;
-        form.LifeLost = form.GameOverPending = false;
+        form.Play.LifeLost = form.Play.GameOverPending = false;
         TBonus* bonus = row.make(*this);
         form.Shoot(104, 104);
         EXPECT_EQ(form.FHealth, row.wantHealth);
         EXPECT_EQ(form.FLives, row.wantLives);
-        EXPECT_EQ(form.LifeLost, row.lifeLost);
-        EXPECT_EQ(form.GameOverPending, row.gameOver);
+        EXPECT_EQ(form.Play.LifeLost, row.lifeLost);
+        EXPECT_EQ(form.Play.GameOverPending, row.gameOver);
         EXPECT_TRUE(Played(row.sound));
         EXPECT_TRUE(Played("shar_dead"));
         EXPECT_TRUE(bonus->IsDead);
@@ -236,7 +236,7 @@ TEST_F(Shooting, DollarBurstAndStrikeBonuses) {
     form.Timer1.SetEnabled(false);
     Bonus<Ocher>(200, 100, 500);
     form.Shoot(204, 104);
-    EXPECT_FALSE(form.SingleShotMode);
+    EXPECT_FALSE(form.Play.SingleShotMode);
     EXPECT_TRUE(form.Timer1.Enabled());
     EXPECT_EQ(form.Timer1.Interval(), 10000u);
 

@@ -70,7 +70,7 @@ TEST(Soak, RandomInputFrameAfterFrame) {
         // Several events in some frames, none in most.
         for (int n = static_cast<int>(rng() % 8); n > 3; --n) game->host.Post(RandomEvent(rng), game->host.NowMs());
         game->Run(30);
-        if (game->form.Closing || game->app.Terminated()) {
+        if (game->form.Shell.Closing || game->app.Terminated()) {
             game.reset();  // first: each game works in its own folder while it lives
             game = std::make_unique<test::HeadlessGame>();
             ++restarts;

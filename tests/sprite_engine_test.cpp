@@ -203,6 +203,55 @@ TEST(ImageList, FindPictureIgnoresCaseButPrefersTheExactName) {
     } catch (const ImageNotFound& e) {
         EXPECT_STREQ(e.what(), "Image 'nothing' not found");
     }
+    try {  // names are Windows-1251; the message goes to a UTF-8 terminal and box
+        list.FindPicture("Bukva_\xDF");
+        FAIL();
+    } catch (const ImageNotFound& e) {
+        EXPECT_STREQ(e.what(), "Image 'Bukva_\u042f' not found");
+    }
+}
+
+// A fill is owed until the pixels are read or drawn on, and dropped when an
+// opaque copy covers the whole surface first: every case must show the same
+// pixels as filling at once would.
+TEST(Surface, AFillBeforeACoveringCopyLeavesTheSamePixels) {
+    const PixelBlock cover{4, 3, std::vector<uint16_t>(12, 7)};
+    const PixelBlock part{2, 2, std::vector<uint16_t>(4, 9)};
+    const TRect whole{0, 0, 4, 3};
+    struct Case {
+        const char* what;
+        void (*draw)(Surface&, const PixelBlock&, const PixelBlock&, const TRect&);
+        std::vector<uint16_t> want;
+    };
+    const Case cases[] = {
+        {"nothing drawn", [](Surface&, const PixelBlock&, const PixelBlock&, const TRect&) {},
+         std::vector<uint16_t>(12, 5)},
+        {"covering cell", [](Surface& s, const PixelBlock& c, const PixelBlock&, const TRect& w) { s.CopyCell(c, w, 0, 0); },
+         std::vector<uint16_t>(12, 7)},
+        {"covering block", [](Surface& s, const PixelBlock& c, const PixelBlock&, const TRect&) { s.CopyBlock(c, 0, 0); },
+         std::vector<uint16_t>(12, 7)},
+        {"shifted cover", [](Surface& s, const PixelBlock& c, const PixelBlock&, const TRect&) { s.CopyBlock(c, 1, 0); },
+         {5, 7, 7, 7, 5, 7, 7, 7, 5, 7, 7, 7}},
+        {"part, then cover", [](Surface& s, const PixelBlock& c, const PixelBlock& p, const TRect&) {
+             s.CopyBlock(p, 0, 0);
+             s.CopyBlock(c, 0, 0);
+         }, std::vector<uint16_t>(12, 7)},
+        {"cover, then part", [](Surface& s, const PixelBlock& c, const PixelBlock& p, const TRect&) {
+             s.CopyBlock(c, 0, 0);
+             s.CopyBlock(p, 2, 1);
+         }, {7, 7, 7, 7, 7, 7, 9, 9, 7, 7, 9, 9}},
+        {"keyed part", [](Surface& s, const PixelBlock&, const PixelBlock& p, const TRect&) {
+             s.DrawKeyed(p, TRect{0, 0, 2, 2}, 0, 0, 1);
+         }, {9, 9, 5, 5, 9, 9, 5, 5, 5, 5, 5, 5}},
+    };
+    for (const Case& c : cases) {
+        Surface surface(4, 3);
+        surface.Fill(3);
+        (void)surface.Pixels();  // an earlier frame, already shown
+        surface.Fill(5);
+        c.draw(surface, cover, part, whole);
+        EXPECT_EQ(std::vector<uint16_t>(surface.Pixels(), surface.Pixels() + 12), c.want) << c.what;
+    }
 }
 
 TEST(ImageList, DrawingSkipsTheTransparentColourAndIndexesOutsideThePatterns) {

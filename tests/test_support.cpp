@@ -4,7 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <random>
+#include <iterator>
+#include <stdexcept>
 #include <set>
 #include <thread>
 
@@ -13,6 +14,19 @@
 #include "assets/asset_names.h"
 
 namespace grostan::test {
+
+TempFolder::TempFolder(const std::string& prefix) : folder_((prefix + "-").c_str()) {
+    if (folder_.Path().empty()) throw std::runtime_error("cannot make a temporary folder for " + prefix);
+}
+
+std::string ReadFileText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFileText(const std::filesystem::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary) << text;
+}
 
 GraphicItem SolidPicture(const std::string& name, int w, int h, uint16_t color, int pw, int ph) {
     GraphicItem it;
@@ -67,17 +81,61 @@ std::vector<uint8_t> Jpeg(int width, int height, uint8_t r, uint8_t g, uint8_t b
     return bytes;
 }
 
-std::filesystem::path FreshTemporaryFolder(const std::string& prefix) {
-    std::random_device random;
-    for (;;) {
-        const auto dir = std::filesystem::temp_directory_path() / (prefix + std::to_string(random()));
-        if (std::filesystem::create_directory(dir)) return dir;  // false: it was there already
+namespace {
+
+PixelBlock Gradient(int w, int h, uint16_t key) {
+    PixelBlock b;
+    b.width = w;
+    b.height = h;
+    for (int i = 0; i < w * h; ++i) {
+        // Colours from all over the 16-bit range, some key pixels and some pure blue.
+        uint16_t c = static_cast<uint16_t>(i * 2654435761u >> 16);
+        if (i % 11 == 3) c = 0x001F;
+        if (i % 7 == 0) c = key;
+        b.pixels.push_back(c);
     }
+    return b;
+}
+
+GraphicItem Picture(std::string name, int w, int h, int pw, int ph, int sw, int sh, uint16_t key) {
+    return {.name = std::move(name), .picture = Gradient(w, h, key), .patternWidth = pw, .patternHeight = ph,
+            .skipWidth = sw, .skipHeight = sh, .transparentColor = key};
+}
+
+}  // namespace
+
+std::vector<GraphicItem> PictureFixture() {
+    return {
+        Picture("Bukva_\xC0", 34, 8, 10, 8, 2, 0, 0xF81F),     // "Bukva_А": a strip of three with gaps
+        Picture("Bukva_\xE0", 12, 12, 0, 0, 0, 0, 0xF81F),     // "Bukva_а": whole picture
+        Picture("help1", 21, 17, 10, 8, 1, 1, 0x0000),         // 2 x 2 grid, black key
+        Picture("Help1", 1, 1, 1, 1, 0, 0, 0xFFFF),             // smallest possible
+        Picture("Splash Screen", 40, 30, 0, 10, 0, 0, 0x07E0),  // three rows
+    };
+}
+
+namespace {
+
+WaveItem Sound(std::string name, int channels, int rate, size_t frames, bool looping, int frequency, int pan,
+               int volume, int maxCopies) {
+    std::vector<int16_t> samples;
+    for (size_t i = 0; i < frames * channels; ++i) samples.push_back(static_cast<int16_t>(i * 7919 - 30000));
+    return {.name = std::move(name), .channels = channels, .sampleRate = rate, .samples = std::move(samples),
+            .looping = looping, .frequency = frequency, .pan = pan, .volume = volume, .maxCopies = maxCopies};
+}
+
+}  // namespace
+
+std::vector<WaveItem> SoundFixture() {
+    return {
+        Sound("tank_move", 1, 22050, 300, true, 0, 0, 100, 1),
+        Sound("\xC2\xFB\xF1\xF2\xF0\xE5\xEB", 2, 44100, 257, false, 11025, -100, 0, 4),  // "Выстрел"
+        Sound("1", 2, 8000, 0, false, 192000, 100, 55, 65535),                          // silent
+    };
 }
 
 GameFolder::GameFolder(bool writeGraphics, bool writeSounds) {
     previous_ = std::filesystem::current_path();
-    dir_ = FreshTemporaryFolder("grostan-test-");
     std::filesystem::create_directories(dir_ / "Data");
     std::filesystem::create_directories(dir_ / "Music");
     if (writeGraphics) {
@@ -96,13 +154,12 @@ GameFolder::GameFolder(bool writeGraphics, bool writeSounds) {
         for (const auto& name : assets::RequiredSoundNames()) sounds.push_back(ShortSound(name));
         WriteWaveFile((dir_ / "Data/Music.dxw").string(), sounds);
     }
-    std::filesystem::current_path(dir_);
+    std::filesystem::current_path(dir_.Path());
 }
 
 GameFolder::~GameFolder() {
     std::error_code ec;
     std::filesystem::current_path(previous_, ec);
-    std::filesystem::remove_all(dir_, ec);
 }
 
 }  // namespace grostan::test

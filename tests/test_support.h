@@ -10,17 +10,36 @@
 #include "platform/formats/graphic_file.h"
 #include "platform/headless/headless_host.h"
 #include "platform/formats/wave_file.h"
+#include "platform/system/temporary_folder.h"
 
 namespace grostan::test {
+
+// A fresh folder of its own under the system's temporary folder, removed
+// with all it holds at the end of its life.
+class TempFolder {
+public:
+    explicit TempFolder(const std::string& prefix = "grostan-test");
+    const std::filesystem::path& Path() const { return folder_.Path(); }
+    std::filesystem::path operator/(const std::filesystem::path& name) const { return folder_.Path() / name; }
+
+private:
+    TemporaryFolder folder_;
+};
+
+// A whole file as text ("" when it cannot be read), and a file made of `text`.
+std::string ReadFileText(const std::filesystem::path& file);
+void WriteFileText(const std::filesystem::path& file, const std::string& text);
 
 // A picture of w x h filled with one colour, cut into patterns of pw x ph.
 GraphicItem SolidPicture(const std::string& name, int w, int h, uint16_t color, int pw = 0, int ph = 0);
 WaveItem ShortSound(const std::string& name, bool looping = false);
+// Small collections with the cases their files must keep apart: names that
+// differ only in case, Cyrillic names, pattern grids with gaps, keys of every
+// kind (pictures with pure blue pixels too), a silent sound.
+std::vector<GraphicItem> PictureFixture();
+std::vector<WaveItem> SoundFixture();
 // A solid-colour JPEG made on the spot, baseline or progressive.
 std::vector<uint8_t> Jpeg(int width, int height, uint8_t r, uint8_t g, uint8_t b, bool progressive = false);
-
-// A new, empty folder of our own under the system's temporary folder.
-std::filesystem::path FreshTemporaryFolder(const std::string& prefix);
 
 // A temporary working folder holding Data/Graphic.dxg and Data/Music.dxw with
 // every name the game asks for; the process works inside it while it lives.
@@ -28,10 +47,10 @@ class GameFolder {
 public:
     explicit GameFolder(bool writeGraphics = true, bool writeSounds = true);
     ~GameFolder();
-    const std::filesystem::path& Path() const { return dir_; }
+    const std::filesystem::path& Path() const { return dir_.Path(); }
 
 private:
-    std::filesystem::path dir_;
+    TempFolder dir_{"grostan-game"};
     std::filesystem::path previous_;
 };
 
@@ -48,7 +67,7 @@ public:
     std::vector<std::string> Opened(size_t count, int waitMs = 3000) const;
 
 private:
-    std::filesystem::path dir_;
+    TempFolder dir_{"grostan-desktop"};
     std::string oldPath_;
 };
 

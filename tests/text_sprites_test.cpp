@@ -86,7 +86,7 @@ TEST_F(TextSprites, LevelClockShowsTwoMinuteDigitsEndingAt90AndSecondsFrom110) {
         int digits[4];  // tens and units of minutes, tens and units of seconds
     };
     for (const Case c : {Case{59, {0, 0, 5, 9}}, Case{61, {0, 1, 0, 1}}, Case{754, {1, 2, 3, 4}}}) {
-        form.LevelTimeLeft = c.time;
+        form.Play.LevelTimeLeft = c.time;
         form.ShowTime();
         const auto& d = c.digits;
         const std::vector<Placed> expected{
@@ -99,7 +99,7 @@ TEST_F(TextSprites, LevelClockShowsTwoMinuteDigitsEndingAt90AndSecondsFrom110) {
     }
     form.FScore = 5;
     form.ShowScore(399, 12, "cifra");
-    form.LevelTimeLeft = -1;
+    form.Play.LevelTimeLeft = -1;
     form.ShowTime();
     EXPECT_TRUE(All<Cifra>().empty()) << "no clock below zero, and last frame's score digits are gone";
 }

@@ -21,6 +21,6 @@ size=$(identify -format '%wx%h' "$work/shot.png")
 [ "$size" = "800x600" ] || fail "screenshot is $size"
 colours=$(convert "$work/shot.png" -format '%k' info:)
 [ "$colours" -ge 16 ] || fail "the screen is not drawn: only $colours colours"
-kill -0 "$game_pid" 2>/dev/null || fail "the game died: $(cat "$work/game.log")"
+kill -0 "$game_pid" 2>/dev/null || fail "the game died: $(cat "$work/game/game.log")"
 [ -n "${WINDOW_TEST_SHOT:-}" ] && cp "$work/shot.png" "$WINDOW_TEST_SHOT"
 echo "window test: '$title' $geometry, $colours colours on screen"

@@ -9,7 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TMainForm& form = fuzz::SharedForm();
     std::istringstream in(fuzz::Text(data, size));
     form.ReadAdSettingsFrom(in);
-    if (!form.AdsEnabled) return 0;
+    if (!form.Ads.AdsEnabled) return 0;
     TPicture picture;
     picture.Assign(PixelBlock{40, 30, std::vector<uint16_t>(40 * 30, 0x1234)});
     form.FitAdPicture(picture);

@@ -7,10 +7,12 @@
 #include <array>
 #include <string_view>
 
+#include "platform/pixels/surface.h"
+
 namespace grostan::layout {
 
-inline constexpr int kScreenWidth = 800;
-inline constexpr int kScreenHeight = 600;
+inline constexpr int kScreenWidth = kSurfaceWidth;
+inline constexpr int kScreenHeight = kSurfaceHeight;
 
 // Inclusive hot rectangle: X1 <= x <= X2 and Y1 <= y <= Y2.
 struct HotRect {

@@ -133,15 +133,15 @@ std::optional<PixelBlock> LoadJpegStretched(const std::string& path, int width, 
 void TMainForm::ReadAdSettings() {
     std::ifstream in(kAdSettingsFile, std::ios::binary);
     if (!in) {
-        AdsEnabled = false;
+        Ads.AdsEnabled = false;
         return;
     }
     ReadAdSettingsFrom(in);
 }
 
 void TMainForm::ReadAdSettingsFrom(std::istream& in) {
-    AdsEnabled = true;
-    AdIniReader ini(in, AdsEnabled);
+    Ads.AdsEnabled = true;
+    AdIniReader ini(in, Ads.AdsEnabled);
     TVomarkParams& p = FAdParams;
     p.WaitSeconds = ini.ReadIniInt();
     p.StartSeconds = ini.ReadIniInt();
@@ -172,14 +172,14 @@ void TMainForm::ReadAdSettingsFrom(std::istream& in) {
     const std::vector<int32_t> centre = ini.ReadIniInts(2);
     p.AreaCenterX = centre[0];
     p.AreaCenterY = centre[1];
-    if (p.WaitSeconds == 0) AdsEnabled = false;
+    if (p.WaitSeconds == 0) Ads.AdsEnabled = false;
 }
 
 void TMainForm::BindAdvertising() {
     if (!Vomark::DLLinitializeVomark(FAdParams.InitParam1.c_str(), FAdParams.InitParam2.c_str())) {
-        AdsEnabled = false;
-    } else if ((AdService = Vomark::DLLgetVomarkService()) == nullptr) {
-        AdsEnabled = false;
+        Ads.AdsEnabled = false;
+    } else if ((Ads.AdService = Vomark::DLLgetVomarkService()) == nullptr) {
+        Ads.AdsEnabled = false;
     } else {
         Vomark::DLLsetPreDownloadFunction(&TMainForm::OnPreDownload);
         Vomark::DLLsetDownloadCompleteFunction(&TMainForm::OnDownloadComplete);
@@ -192,14 +192,14 @@ void TMainForm::BindAdvertising() {
 bool TMainForm::OnPreDownload(const char* zone) {
     if (MainForm == nullptr) return false;
     const bool ok = zone != nullptr && *zone != '\0';
-    MainForm->PreDownloadResult = ok ? 1 : -1;
+    MainForm->Ads.PreDownloadResult = ok ? 1 : -1;
     return ok;
 }
 
 bool TMainForm::OnDownloadComplete(const char* zone, const char* name, const void* data, int32_t size) {
     if (MainForm == nullptr) return false;
     if (zone == nullptr || *zone == '\0' || name == nullptr || *name == '\0' || data == nullptr || size <= 0) {
-        MainForm->DownloadResult = -1;
+        MainForm->Ads.DownloadResult = -1;
         return false;
     }
     // Only inside the game's folder, whatever the settings name. A file that
@@ -209,14 +209,14 @@ bool TMainForm::OnDownloadComplete(const char* zone, const char* name, const voi
     form.FAdPictureFromLibrary = Vomark::Delivering();
     form.FAdDownloadedPicture.reset();
     if (form.FAdPictureWritten) form.FAdDownloadedPicture = Vomark::TakeDeliveredPicture();
-    form.DownloadResult = 1;
+    form.Ads.DownloadResult = 1;
     return true;
 }
 
-bool TMainForm::StartAdvertConfigured() const { return AdsEnabled && KindConfigured(FAdParams.StartSeconds); }
-bool TMainForm::ExitAdvertConfigured() const { return AdsEnabled && KindConfigured(FAdParams.ExitSeconds); }
+bool TMainForm::StartAdvertConfigured() const { return Ads.AdsEnabled && KindConfigured(FAdParams.StartSeconds); }
+bool TMainForm::ExitAdvertConfigured() const { return Ads.AdsEnabled && KindConfigured(FAdParams.ExitSeconds); }
 bool TMainForm::LevelAdvertConfigured() const {
-    return AdsEnabled && KindConfigured(FAdParams.LevelSeconds) && FAdParams.LevelRate > 0;
+    return Ads.AdsEnabled && KindConfigured(FAdParams.LevelSeconds) && FAdParams.LevelRate > 0;
 }
 
 namespace {
@@ -249,9 +249,9 @@ const std::string& TMainForm::AdImpression() const {
 // The start picture downloads while the splash screen is up.
 void TMainForm::SplashAdvertisingStep() {
     if (!StartAdvertConfigured()) return;
-    AdPictureReady = false;
-    PreDownloadResult = 0;
-    DownloadResult = 0;
+    Ads.AdPictureReady = false;
+    Ads.PreDownloadResult = 0;
+    Ads.DownloadResult = 0;
     StartAdBackgroundLoad();
     Vomark::DLLenterZone(FAdParams.StartZone.c_str());
 }
@@ -284,14 +284,14 @@ void TMainForm::ShowAdvert(TAdKind kind) {
     FNextScreen = gsNone;
     HostWindow.SetArrowCursor(true);
     if (kind != TAdKind::akStart) {
-        AdPictureReady = false;
-        PreDownloadResult = 0;
-        DownloadResult = 0;
+        Ads.AdPictureReady = false;
+        Ads.PreDownloadResult = 0;
+        Ads.DownloadResult = 0;
         StartAdBackgroundLoad();
         Vomark::DLLenterZone((kind == TAdKind::akExit ? FAdParams.ExitZone : FAdParams.LevelZone).c_str());
     }
     FAdKind = kind;
-    AdWaitTicks = 0;
+    Ads.AdWaitTicks = 0;
     WaitGraphicsTimer.SetEnabled(true);
 }
 
@@ -324,21 +324,22 @@ void TMainForm::AdvertFrame() {
     Surface& surface = DXDraw.GetSurface();
 
     // A picture we cannot read counts as no picture at all.
-    if (DownloadResult == 1 && !AdPictureReady && !PrepareAdPicture()) DownloadResult = -1;
+    if (Ads.DownloadResult == 1 && !Ads.AdPictureReady && !PrepareAdPicture()) Ads.DownloadResult = -1;
 
-    if (DownloadResult != 1) {
+    if (Ads.DownloadResult != 1) {
         surface.Fill(0);
         const TPictureCollectionItem& logo =
             ImageList.FindPicture(FAdKind == TAdKind::akExit ? "logo_wait" : "logo_loading");
         logo.DrawPattern(surface, layout::kScreenWidth / 2 - logo.PatternWidth() / 2,
                          layout::kScreenHeight / 2 - logo.PatternHeight() / 2, 0);
-        if (PreDownloadResult == -1 || DownloadResult == -1 || AdWaitTicks == FAdParams.WaitSeconds) SkipAdvert();
+        if (Ads.PreDownloadResult == -1 || Ads.DownloadResult == -1 || Ads.AdWaitTicks == FAdParams.WaitSeconds)
+            SkipAdvert();
         return;
     }
 
     DrawAdvertPicture(surface);
 
-    if (AdShowTicks != AdShowSeconds()) return;
+    if (Ads.AdShowTicks != AdShowSeconds()) return;
     ReklamaTimer.SetEnabled(false);
     LeaveScreen();
     // For the start and exit kinds the later screen change leaves the zone a second time.
@@ -405,8 +406,8 @@ bool TMainForm::PrepareAdPicture() {
     FitAdPicture(picture);
     FAdBackground = std::move(*background);
 
-    AdPictureReady = true;
-    AdShowTicks = 0;
+    Ads.AdPictureReady = true;
+    Ads.AdShowTicks = 0;
     ReklamaTimer.SetEnabled(true);
     WaitGraphicsTimer.SetEnabled(false);
     TimerShowReklama.SetEnabled(true);
@@ -414,7 +415,7 @@ bool TMainForm::PrepareAdPicture() {
 }
 
 void TMainForm::EndAdvertEarly() {
-    if (DownloadResult != 1) return;  // the logo cannot be clicked away
+    if (Ads.DownloadResult != 1) return;  // the logo cannot be clicked away
     ReklamaTimer.SetEnabled(false);
     switch (FAdKind) {
         case TAdKind::akStart: FNextScreen = gsMainMenu; break;
@@ -428,10 +429,10 @@ void TMainForm::EndAdvertEarly() {
     }
 }
 
-void TMainForm::WaitGraphicsTimerTimer() { ++AdWaitTicks; }
+void TMainForm::WaitGraphicsTimerTimer() { ++Ads.AdWaitTicks; }
 
 void TMainForm::TimerShowReklamaTimer() {
-    if (AdShowSeconds() != -1) ++AdShowTicks;
+    if (AdShowSeconds() != -1) ++Ads.AdShowTicks;
 }
 
 void TMainForm::ReklamaTimerTimer() {

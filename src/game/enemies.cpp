@@ -158,12 +158,12 @@ void TTerror::FiringCheck(int landingFrame) {
 void TTerror::ShotLands() {
     TMainForm& form = *MainForm;
     if (form.FHealth <= 0) {
-        form.LifeLost = true;
+        form.Play.LifeLost = true;
         form.FHealth += 100;  // the overshoot carries into the next life
         form.FLives -= 1;
     }
     if (form.FLives < 1) {
-        form.GameOverPending = true;
+        form.Play.GameOverPending = true;
         form.TimerLevel.SetEnabled(false);
     }
 }

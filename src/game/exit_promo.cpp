@@ -17,7 +17,7 @@ void TMainForm::EnterExitPromo() {
 
 // No sprite pass and no fill: the background covers the whole surface.
 void TMainForm::ExitPromoFrame() {
-    if (Closing) return;
+    if (Shell.Closing) return;
     TCanvas canvas(DXDraw.GetSurface(), HostWindow);
     canvas.Font.Color = FShareScreen->FTextColor;
     canvas.Font.Name = "Verdana";

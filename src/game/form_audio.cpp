@@ -36,23 +36,23 @@ void TMainForm::StopSound(const std::string& name, int kind) {
 
 void TMainForm::PlayMusic(const std::string& track) {
     if (!GameMusic.Checked) return;  // a track already loaded keeps playing
-    LastSongOrder = 0;
-    if (SongHandle != 0) FMOD::SongFree(SongHandle);
-    SongHandle = FMOD::SongLoadFromFile(DataFile(assets::MusicFile(track)).c_str());
-    if (SongHandle != 0) FMOD::SongPlay(SongHandle);
+    Music.LastSongOrder = 0;
+    if (Music.SongHandle != 0) FMOD::SongFree(Music.SongHandle);
+    Music.SongHandle = FMOD::SongLoadFromFile(DataFile(assets::MusicFile(track)).c_str());
+    if (Music.SongHandle != 0) FMOD::SongPlay(Music.SongHandle);
 }
 
 void TMainForm::StopMusic() {
-    if (SongHandle != 0) FMOD::SongFree(SongHandle);
-    SongHandle = 0;
+    if (Music.SongHandle != 0) FMOD::SongFree(Music.SongHandle);
+    Music.SongHandle = 0;
 }
 
 void TMainForm::CheckMusic() {
-    if (SongHandle == 0) return;
+    if (Music.SongHandle == 0) return;
     // The position is asked twice, as the game always did: a wrap that falls
     // between the two answers is missed, and the track simply plays on.
-    if (FMOD::SongGetOrder(SongHandle) != 0 || LastSongOrder == 0) {
-        LastSongOrder = FMOD::SongGetOrder(SongHandle);
+    if (FMOD::SongGetOrder(Music.SongHandle) != 0 || Music.LastSongOrder == 0) {
+        Music.LastSongOrder = FMOD::SongGetOrder(Music.SongHandle);
         return;
     }
     // Back at the start after having moved on: reload the current screen's track.

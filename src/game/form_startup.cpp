@@ -99,20 +99,20 @@ void TMainForm::DXDrawInitialize() {
 }
 
 void TMainForm::FormCreate() {
-    WindowResized = false;
-    Closing = false;
+    Shell.WindowResized = false;
+    Shell.Closing = false;
     Rand.Randomize(HostWindow.NowMs());
     HostWindow.SetArrowCursor(false);  // the game draws its own pointers from here on
 
     // 16-bit surfaces need no palette, so the collection's colour table is not built.
     ImageList.LoadFromFile(DataFile(kGraphicFile));
 
-    GameOverPending = false;
-    LifeLost = false;
-    LevelIntro = false;
-    BannerArrived = false;
-    PausedByUser = false;
-    FramesSuspended = false;
+    Play.GameOverPending = false;
+    Play.LifeLost = false;
+    Play.LevelIntro = false;
+    Play.BannerArrived = false;
+    Shell.PausedByUser = false;
+    Shell.FramesSuspended = false;
 
     for (TMenuItem* item : {&GamePause, &GamegoEdit, &GameMainExit, &GameEnterName, &GameSendResult,
                             &GameClearHighScore, &GameFullScreen})
@@ -123,11 +123,11 @@ void TMainForm::FormCreate() {
     ResetHighScores();
     savedFullScreen_ = false;
     ReadConfig();
-    if (FullScreenThisRun) StartInDisplayMode(*FullScreenThisRun);
+    if (ThisRun.FullScreen) StartInDisplayMode(*ThisRun.FullScreen);
 
-    AdsEnabled = !Offline;
-    if (AdsEnabled) ReadAdSettings();
-    if (AdsEnabled) BindAdvertising();
+    Ads.AdsEnabled = !ThisRun.Offline;
+    if (Ads.AdsEnabled) ReadAdSettings();
+    if (Ads.AdsEnabled) BindAdvertising();
 
     FAdCredit = 0;
     FShareScreen = std::make_unique<TShareScreen>();
@@ -170,8 +170,8 @@ bool TMainForm::FormCloseQuery() {
 }
 
 void TMainForm::ShutdownOnSignal() {
-    if (Closing) return;
-    Closing = true;
+    if (Shell.Closing) return;
+    Shell.Closing = true;
     for (TTimer* t : {&Timer1, &TimerLevel, &Timer2, &Timer3, &sharetimer, &WaitGraphicsTimer, &ReklamaTimer,
                       &delaytime1, &TimerShowReklama})
         t->SetEnabled(false);
@@ -190,7 +190,7 @@ void TMainForm::ShutdownSequence() {
     for (TTimer* t : {&Timer1, &sharetimer, &Timer2, &Timer3, &TimerLevel}) t->SetEnabled(false);
     DXTimer.Enabled = false;
     KillAllOf<TTerror>(SpriteEngine);
-    Closing = true;
+    Shell.Closing = true;
     SpriteEngine.SweepDead();
     DXTimer.OnTimer = nullptr;  // the frame timer is gone
     FNextScreen = gsNone;
@@ -198,7 +198,7 @@ void TMainForm::ShutdownSequence() {
     DXDraw.Finalize();
     SpriteEngine.Clear();
     FScreen = gsNone;
-    if (!Offline) OpenPlayUrl();
+    if (!ThisRun.Offline) OpenPlayUrl();
 }
 
 }  // namespace grostan

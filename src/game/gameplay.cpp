@@ -17,26 +17,26 @@ namespace grostan {
 void TMainForm::StartNewGame() {
     StopMusic();
     PlayMusic("2");
-    LevelTimeLeft = 29;
-    LevelIntro = true;
-    SingleShotMode = true;
+    Play.LevelTimeLeft = 29;
+    Play.LevelIntro = true;
+    Play.SingleShotMode = true;
     FLevel = 1;
     FScore = 0;
     FLives = 3;
     FHealth = 100;
-    MaxSoldiers = 5;
-    MaxVehicles = MaxSoldiers / 3;
-    SpawnChance = 2.0;
-    ShotDamage = 1;
-    ColonShown = false;
+    Play.MaxSoldiers = 5;
+    Play.MaxVehicles = Play.MaxSoldiers / 3;
+    Play.SpawnChance = 2.0;
+    Play.ShotDamage = 1;
+    Play.ColonShown = false;
     ClearIntroWaits();
     BuildScene1();
 }
 
 void TMainForm::ClearIntroWaits() {
-    IntroAwaitNumber = false;
-    IntroAwaitFight = false;
-    IntroAwaitStart = false;
+    Play.IntroAwaitNumber = false;
+    Play.IntroAwaitFight = false;
+    Play.IntroAwaitStart = false;
 }
 
 double TMainForm::LevelCurve(int n, double Step, double Offset, double Scale) {
@@ -49,7 +49,7 @@ void TMainForm::NextLevel() {
     // A burst of fire still running must not end the next intro early.
     Timer1.SetEnabled(false);
     ClearIntroWaits();
-    LevelIntro = true;
+    Play.LevelIntro = true;
     FLevel = FLevel + 1;
     switch (FLevel) {
         case 2: BuildScene2(); break;
@@ -65,10 +65,10 @@ void TMainForm::NextLevel() {
         }
     }
     TimerLevel.SetEnabled(false);
-    LevelTimeLeft = 30 * FLevel - 1;
-    MaxSoldiers = Trunc(LevelCurve(FLevel - 1, 0.1, 0.5, 5) + 5);
-    MaxVehicles = MaxSoldiers / 3;
-    SpawnChance = LevelCurve(FLevel - 1, 1, 0.5, 1) + 2;
+    Play.LevelTimeLeft = 30 * FLevel - 1;
+    Play.MaxSoldiers = Trunc(LevelCurve(FLevel - 1, 0.1, 0.5, 5) + 5);
+    Play.MaxVehicles = Play.MaxSoldiers / 3;
+    Play.SpawnChance = LevelCurve(FLevel - 1, 1, 0.5, 1) + 2;
 }
 
 void TMainForm::BuildScene1() { BuildScene(*this, 1); }
@@ -77,17 +77,17 @@ void TMainForm::BuildScene3() { BuildScene(*this, 3); }
 void TMainForm::BuildScene4() { BuildScene(*this, 4); }
 
 void TMainForm::TimerLevelTimer() {
-    LevelTimeLeft = LevelTimeLeft - 1;
+    Play.LevelTimeLeft = Play.LevelTimeLeft - 1;
     KillAllOf<Cifra_prefix>(SpriteEngine);
-    ColonShown = !ColonShown;
-    if (ColonShown) NewSprite<Cifra_prefix>(&SpriteEngine);
+    Play.ColonShown = !Play.ColonShown;
+    if (Play.ColonShown) NewSprite<Cifra_prefix>(&SpriteEngine);
 }
 
 void TMainForm::Timer2Timer() {
     static const char* const kNumberWords[] = {"one", "two",   "three", "four", "five",
                                                "six", "seven", "eight", "nine", "ten"};
-    IntroAwaitNumber = false;
-    IntroAwaitFight = true;
+    Play.IntroAwaitNumber = false;
+    Play.IntroAwaitFight = true;
     WriteText(std::to_string(FLevel), 1.0, layout::kLevelNumberX, layout::kLevelNumberY);
     if (FLevel >= 1 && FLevel <= 10) PlaySound(kNumberWords[FLevel - 1]);
     Timer2.SetEnabled(false);
@@ -97,7 +97,7 @@ void TMainForm::Timer2Timer() {
 void TMainForm::Timer3Timer() {
     NewSprite<TFight>(&SpriteEngine);
     Timer3.SetEnabled(false);
-    IntroAwaitFight = false;
+    Play.IntroAwaitFight = false;
 }
 
 void TMainForm::CreatePlayerSprites() {
@@ -158,7 +158,7 @@ void TMainForm::GameFrame() {
         SpriteEngine.SweepDead();
         surface.Fill(0);
         if (FNextScreen == gsNone) SpriteEngine.DrawAll();
-        if (!LevelIntro) {
+        if (!Play.LevelIntro) {
             ShowTime();  // first: it removes every digit, so digits written before it would vanish
             ShowLives();
             ShowHealth();
@@ -170,23 +170,23 @@ void TMainForm::GameFrame() {
 
             const int kind = Rand.Random(std::min(FLevel, 4)) + 1;
             const int c = Rand.Random(100);
-            if (c < SpawnChance && FSoldiersAlive <= MaxSoldiers) SpawnSoldier(*this, kind);
+            if (c < Play.SpawnChance && FSoldiersAlive <= Play.MaxSoldiers) SpawnSoldier(*this, kind);
             const int e = Rand.Random(1000);
-            if (e < SpawnChance && FVehiclesAlive <= MaxVehicles) {
+            if (e < Play.SpawnChance && FVehiclesAlive <= Play.MaxVehicles) {
                 if (kind == 4)
                     SpawnFlyer(*this);
                 else
                     SpawnVehicle(*this, kind + 4);
             }
 
-            if (LifeLost) {
-                LifeLost = false;
+            if (Play.LifeLost) {
+                Play.LifeLost = false;
                 PlaySound("player_dead");
                 surface.FillRect(TRect{0, 0, surface.Width(), surface.Height()}, 255);
             }
         }
     }
-    if (GameOverPending) {
+    if (Play.GameOverPending) {
         SetScreen(gsGameOver);
         TimerLevel.SetEnabled(false);
     }

@@ -4,12 +4,20 @@
 
 #include "assets/layout.h"
 #include "game/main_form.h"
+#include "game/sprites.h"
 
 namespace grostan {
 
 namespace {
 
 using namespace layout;
+
+// One step over the leave-game panel, wherever the panel stands (an intro lifts it).
+int OverMainExitPanel(const TSprite* parent) {
+    for (int i = 0; parent && i < parent->ChildCount(); ++i)
+        if (const auto* panel = dynamic_cast<const TMainExit*>(parent->Child(i))) return panel->Z() + 1;
+    return 801;
+}
 
 void Put(TImageSprite& sprite, const Placement& place, int z) {
     SetPicture(sprite, std::string(place.picture));
@@ -40,8 +48,12 @@ HighScore_View::HighScore_View(TSprite* parent) : TMenuGame(parent) { Put(*this,
 ExitGame_Yes::ExitGame_Yes(TSprite* parent) : TMenuGame(parent) { Put(*this, kHlExitGameYes, kButtonZ); }
 ExitGame_No::ExitGame_No(TSprite* parent) : TMenuGame(parent) { Put(*this, kHlExitGameNo, kButtonZ); }
 // The question panels lie at 800 and 801; their buttons light up just above them.
-TMainExit_Yes::TMainExit_Yes(TSprite* parent) : TMenuGame(parent) { Put(*this, kHlMainExitYes, 801); }
-TMainExit_No::TMainExit_No(TSprite* parent) : TMenuGame(parent) { Put(*this, kHlMainExitNo, 801); }
+TMainExit_Yes::TMainExit_Yes(TSprite* parent) : TMenuGame(parent) {
+    Put(*this, kHlMainExitYes, OverMainExitPanel(parent));
+}
+TMainExit_No::TMainExit_No(TSprite* parent) : TMenuGame(parent) {
+    Put(*this, kHlMainExitNo, OverMainExitPanel(parent));
+}
 TClearHighScore_Yes::TClearHighScore_Yes(TSprite* parent) : TMenuGame(parent) { Put(*this, kHlClearYes, 802); }
 TClearHighScore_No::TClearHighScore_No(TSprite* parent) : TMenuGame(parent) { Put(*this, kHlClearNo, 802); }
 
@@ -73,8 +85,8 @@ Pricel::Pricel(TSprite* parent) : TImageSprite(parent) {
 void Pricel::MoveStep(int moveCount) {
     TImageSprite::MoveStep(moveCount);
     const int w = Image->PatternWidth(), h = Image->PatternHeight();
-    X = RoundHalfEven(MainForm->MouseX - w / 2.0);
-    Y = RoundHalfEven(MainForm->MouseY - h / 2.0);
+    X = RoundHalfEven(MainForm->Shell.MouseX - w / 2.0);
+    Y = RoundHalfEven(MainForm->Shell.MouseY - h / 2.0);
     if (X >= kScreenWidth - w) X = kScreenWidth - w;
     if (Y >= kScreenHeight - h) Y = kScreenHeight - h;
     if (Y <= 0) Y = 1;

@@ -15,7 +15,6 @@ namespace {
 
 using namespace layout;
 
-constexpr uint16_t kKeyBackspace = 8, kKeyEnter = 13, kKeyEsc = 27, kKeyP = 80;
 
 // A hover rectangle and the highlight it lights.
 struct Hover {
@@ -74,8 +73,8 @@ void TMainForm::DXDrawMouseMove(TShiftState, int x, int y) {
     // While paused the highlights (the pause sign among them) stay and the position freezes.
     if (!GamePause.Checked) {
         KillAllOf<TMenuGame>(SpriteEngine);
-        MouseX = x;
-        MouseY = y;
+        Shell.MouseX = x;
+        Shell.MouseY = y;
     }
     std::span<const Hover> hovers;
     switch (FScreen) {
@@ -95,24 +94,24 @@ void TMainForm::DXDrawMouseMove(TShiftState, int x, int y) {
             } else {
                 // Burst fire: one shot per move while the left button is held. Not
                 // while paused: a paused game takes no shots.
-                if (FireHeld && !SingleShotMode && !GamePause.Checked) Shoot(x, y);
+                if (Shell.FireHeld && !Play.SingleShotMode && !GamePause.Checked) Shoot(x, y);
                 return;
             }
             break;
         default: return;  // splash, promo, game over, advertisement
     }
     for (const Hover& hover : hovers) {
-        if (!hover.rect.Contains(MouseX, MouseY)) continue;
+        if (!hover.rect.Contains(Shell.MouseX, Shell.MouseY)) continue;
         hover.light(&SpriteEngine);
         // Entering a button from outside every button restarts its sound.
-        if (PointerOutside) {
+        if (Shell.PointerOutside) {
             StopSound("button_up", 0);
             PlaySound("button_up");
         }
-        PointerOutside = false;
+        Shell.PointerOutside = false;
         return;
     }
-    PointerOutside = true;
+    Shell.PointerOutside = true;
 }
 
 void TMainForm::DXDrawMouseDown(TMouseButton button, TShiftState, int x, int y) {
@@ -122,8 +121,8 @@ void TMainForm::DXDrawMouseDown(TMouseButton button, TShiftState, int x, int y) 
             if (left) MainMenuClick();
             break;
         case gsGame:
-            if (!GamePause.Checked && !GameMainExit.Checked && !LevelIntro) {
-                if (left) FireHeld = true;  // only the left button starts burst fire
+            if (!GamePause.Checked && !GameMainExit.Checked && !Play.LevelIntro) {
+                if (left) Shell.FireHeld = true;  // only the left button starts burst fire
                 Shoot(x, y);
             }
             if (GameMainExit.Checked) MainExitClick();
@@ -157,10 +156,10 @@ void TMainForm::DXDrawMouseDown(TMouseButton button, TShiftState, int x, int y) 
     }
 }
 
-void TMainForm::DXDrawMouseUp(TMouseButton, TShiftState, int, int) { FireHeld = false; }
+void TMainForm::DXDrawMouseUp(TMouseButton, TShiftState, int, int) { Shell.FireHeld = false; }
 
 void TMainForm::MainMenuClick() {
-    const int x = MouseX, y = MouseY;
+    const int x = Shell.MouseX, y = Shell.MouseY;
     if (kMenuStart.Contains(x, y))
         SetScreen(gsGame);
     else if (kMenuHelp.Contains(x, y))
@@ -179,10 +178,10 @@ void TMainForm::MainMenuClick() {
 }
 
 void TMainForm::MainExitClick() {
-    if (kMainExitYes.Contains(MouseX, MouseY)) {
+    if (kMainExitYes.Contains(Shell.MouseX, Shell.MouseY)) {
         GameMainExitClick();
         SetScreen(gsMainMenu);
-    } else if (kMainExitNo.Contains(MouseX, MouseY)) {
+    } else if (kMainExitNo.Contains(Shell.MouseX, Shell.MouseY)) {
         GameMainExitClick();
     } else {
         return;
@@ -191,15 +190,15 @@ void TMainForm::MainExitClick() {
 }
 
 void TMainForm::HelpClick() {
-    if (kHelpUpClick.Contains(MouseX, MouseY)) {
-        if (HelpPage <= 1) return;  // paging stops at the first page, silently
-        --HelpPage;
+    if (kHelpUpClick.Contains(Shell.MouseX, Shell.MouseY)) {
+        if (Menus.HelpPage <= 1) return;  // paging stops at the first page, silently
+        --Menus.HelpPage;
         SetScreen(gsHelp);
-    } else if (kHelpBack.Contains(MouseX, MouseY)) {
+    } else if (kHelpBack.Contains(Shell.MouseX, Shell.MouseY)) {
         SetScreen(gsMainMenu);
-    } else if (kHelpDownClick.Contains(MouseX, MouseY)) {
-        if (HelpPage >= 4) return;
-        ++HelpPage;
+    } else if (kHelpDownClick.Contains(Shell.MouseX, Shell.MouseY)) {
+        if (Menus.HelpPage >= 4) return;
+        ++Menus.HelpPage;
         SetScreen(gsHelp);
     } else {
         return;
@@ -209,7 +208,7 @@ void TMainForm::HelpClick() {
 
 void TMainForm::OptionsClick() {
     if (!Edit1.Text.empty()) GamegoEdit.Checked = false;
-    const int x = MouseX, y = MouseY;
+    const int x = Shell.MouseX, y = Shell.MouseY;
     // Each choice acts only when it changes the state.
     if (kOptionsWindowMode.Contains(x, y) && GameFullScreen.Checked) {
         GameFullScreenClick();
@@ -249,7 +248,7 @@ void TMainForm::OptionsClick() {
 }
 
 void TMainForm::HighScoresClick() {
-    const int x = MouseX, y = MouseY;
+    const int x = Shell.MouseX, y = Shell.MouseY;
     if (!GameClearHighScore.Checked) {
         if (kHighScoreClear.Contains(x, y)) {
             GameClearHighScoreClick();
@@ -274,7 +273,7 @@ void TMainForm::HighScoresClick() {
 }
 
 void TMainForm::ExitConfirmClick() {
-    const bool yes = kExitYes.Contains(MouseX, MouseY), no = kExitNo.Contains(MouseX, MouseY);
+    const bool yes = kExitYes.Contains(Shell.MouseX, Shell.MouseY), no = kExitNo.Contains(Shell.MouseX, Shell.MouseY);
     if (!yes && !no) return;
     PlaySound("button_down");  // before the action here: the answer may end the program
     if (no) {
@@ -293,10 +292,10 @@ void TMainForm::GameOverClick() {
     // The name field and the send mark answer only once the name panel is up.
     if (!GameEnterName.Checked) return;
     if (!Edit2.Text.empty()) GamegoEdit.Checked = false;
-    if (kNameField.Contains(MouseX, MouseY)) {
+    if (kNameField.Contains(Shell.MouseX, Shell.MouseY)) {
         GamegoEditClick();
         PlaySound("button_down");
-    } else if (kSendMark.Contains(MouseX, MouseY)) {
+    } else if (kSendMark.Contains(Shell.MouseX, Shell.MouseY)) {
         GameSendResultClick();
         PlaySound("button_down");
     }
@@ -309,8 +308,8 @@ void TMainForm::FormKeyDown(uint16_t key, TShiftState shift) {
             if (key == kKeyEsc) SetScreen(gsExitConfirm);
             break;
         case gsGame:
-            if (key == kKeyP && !GameMainExit.Checked && !LevelIntro) GamePauseClick();
-            if (key == kKeyEsc && !GamePause.Checked && !LevelIntro) GameMainExitClick();
+            if (key == kKeyP && !GameMainExit.Checked && !Play.LevelIntro) GamePauseClick();
+            if (key == kKeyEsc && !GamePause.Checked && !Play.LevelIntro) GameMainExitClick();
             break;
         case gsHelp:
         case gsExitConfirm:

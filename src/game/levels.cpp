@@ -25,12 +25,12 @@ void Word_Level_begin::MoveStep(int moveCount) {
     TMainForm& form = *MainForm;
     if (X + 90 + 20 >= 400) {
         // The test repeats every frame; the banner announces itself only once.
-        if (!form.BannerArrived) {
+        if (!form.Play.BannerArrived) {
             form.PlaySound("Level");
             form.Timer2.SetEnabled(true);
-            form.IntroAwaitNumber = true;
+            form.Play.IntroAwaitNumber = true;
         }
-        form.BannerArrived = true;
+        form.Play.BannerArrived = true;
     } else {
         X += 20;
     }
@@ -55,7 +55,7 @@ void TFight::MoveStep(int moveCount) {
     if (Image->PatternCount() == FLastFrame) {
         TMainForm& form = *MainForm;
         form.PlaySound("Fight");
-        form.IntroAwaitStart = true;
+        form.Play.IntroAwaitStart = true;
         form.Timer1.SetEnabled(false);
         form.Timer1.SetInterval(800);
         form.Timer1.SetEnabled(true);
@@ -69,7 +69,7 @@ void BuildScene(TMainForm& form, int scene) {
     form.FSoldiersAlive = 0;
     form.FVehiclesAlive = 0;
     form.FScene = scene;
-    form.BannerArrived = false;
+    form.Play.BannerArrived = false;
 
     const layout::Scene& s = layout::kScenes[static_cast<size_t>(scene - 1)];
     auto* background = NewSprite<TBackgroundSprite>(&engine);
@@ -84,7 +84,7 @@ void BuildScene(TMainForm& form, int scene) {
         const int height = form.ImageList.FindPicture(name).PatternHeight();
         NewSprite<TMestnost>(&engine, name, p.X, p.Y, p.Y + height);
     }
-    if (form.LevelIntro) NewSprite<Word_Level_begin>(&engine);
+    if (form.Play.LevelIntro) NewSprite<Word_Level_begin>(&engine);
 }
 
 }  // namespace grostan

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "game/advertising.h"
+#include "game/form_state.h"
 #include "game/high_scores.h"
 #include "game/screens.h"
 #include "libs/FMOD.h"
@@ -33,11 +34,10 @@
 
 namespace grostan {
 
-inline const char* const kCaption = "\xC3\xF0\xEE\xF1\xF2\xE0\xED";  // "Гростан"
+inline const char* const kCaption = kGameTitle;  // "Гростан"
 inline const char* const kCaptionPaused = "\xC3\xF0\xEE\xF1\xF2\xE0\xED [\xCF\xC0\xD3\xC7\xC0]";  // "Гростан [ПАУЗА]"
 inline const char* const kGraphicFile = "Data/Graphic.dxg";
 inline const char* const kMusicFile = "Data/Music.dxw";
-inline const char* const kSettingsFile = "Config.cfg";
 
 class TMainForm : public TFormEvents, public TShareWindow {
 public:
@@ -50,11 +50,6 @@ public:
     // sound collection), then runs FormCreate. Throws DataFileError when a
     // collection file is missing or damaged.
     void Create();
-
-    // The display mode this run starts in (--fullscreen / --window), set
-    // before Create(). Config.cfg keeps the mode it held until the player
-    // switches the mode in the game.
-    std::optional<bool> FullScreenThisRun;
 
     // ---- Components, in their declared order.
     TApplication& Application;
@@ -86,7 +81,7 @@ public:
     TTimer delaytime1;
     TTimer TimerShowReklama;
 
-    // ---- Private state of the form, in order.
+    // ---- The form's own state that several subsystems share, in order.
     TGameScreen FScreen = gsNone;
     TGameScreen FNextScreen = gsNone;
     int32_t FLevel = 0;
@@ -101,51 +96,20 @@ public:
     std::unique_ptr<TShareScreen> FShareScreen;
     double FAdCredit = 0;
 
-    // ---- Shell state (one per running game; kept here so tests can run
-    // many games in one process).
-    int32_t MouseX = 0, MouseY = 0;
-    bool FireHeld = false;
-    bool PointerOutside = false;
-    bool FramesSuspended = false;
-    bool PausedByUser = false;
-    bool WindowResized = false;
-    bool Closing = false;
-    FMOD::SongHandle SongHandle = 0;
-    int32_t LastSongOrder = 0;
-    bool RestartMenuMusic = false;
-    uint8_t HelpPage = 1;
-    bool AdsEnabled = false;
+    // ---- The game unit's variables, by subsystem (form_state.h).
+    ShellState Shell;
+    MusicState Music;
+    MenuState Menus;
+    GameplayState Play;
+    AdvertisingState Ads;
+    RunOptions ThisRun;  // set before Create
 
-    // ---- Gameplay state shared by the game screen's parts.
-    int32_t LevelTimeLeft = 0;
-    bool LevelIntro = false;
-    bool BannerArrived = false;
-    bool IntroAwaitNumber = false;
-    bool IntroAwaitFight = false;
-    bool IntroAwaitStart = false;
-    bool SingleShotMode = true;
-    bool GameOverPending = false;
-    bool LifeLost = false;
-    bool ShotFired = false;
-    int32_t MaxSoldiers = 0;
-    int32_t MaxVehicles = 0;
-    double SpawnChance = 0;
-    int32_t ShotDamage = 1;
-    bool ColonShown = false;
-
-    PascalRandom Rand;
-
-    // ---- How this run meets the world, set before Create.
-    std::filesystem::path SettingsFile = kSettingsFile;
-    // A recorded, replayed or bot game: no advertisements, nothing sent to the
-    // score server. Their downloads and answers could not be replayed, and a
-    // replay must not send a result twice.
-    bool Offline = false;
+    PascalRandom Rand;  // the game's one generator
 
     // ---- Start-up and closing (form_startup.cpp).
     void FormCreate();
     bool FormCloseQuery();  // true: the window may close
-    void FormResize() { WindowResized = true; }
+    void FormResize() { Shell.WindowResized = true; }
     void DXDrawInitializing();
     void DXDrawInitialize();
     void DXDrawFinalize() {}
@@ -237,24 +201,12 @@ public:
 
     // ---- Advertising and the exit promo screen.
     TVomarkParams FAdParams;
-    void* AdService = nullptr;
-    int32_t PreDownloadResult = 0;  // 0 pending, 1 success, -1 failure
-    int32_t DownloadResult = 0;
-    bool AdPictureReady = false;
-    int32_t AdWaitTicks = 0;
-    int32_t AdShowTicks = 0;
     TAdKind FAdKind = TAdKind::akStart;
     int32_t FAdLeft = 0;
     int32_t FAdTop = 0;
     PixelBlock FAdPicture;
     PixelBlock FAdBackground;
-    uint16_t FAdBorderColor = 0;
-    // The downloaded picture as the library decoded it, once the file is written.
-    std::optional<PixelBlock> FAdDownloadedPicture;
-    bool FAdPictureWritten = false;
-    bool FAdPictureFromLibrary = false;  // decoded there already: no second try here
-    // The background, read and stretched on a worker from the moment the zone is entered.
-    std::future<std::optional<PixelBlock>> FAdBackgroundLoad;
+    bool FAdPictureWritten = false;  // the last download reached its file
     void StartAdBackgroundLoad();
     void ReadAdSettings();
     void ReadAdSettingsFrom(std::istream& in);
@@ -310,7 +262,6 @@ public:
     void GameOverClick();
 
 private:
-    void ReadCollections();
     void ShutdownSequence();
     void RunFrameHandler();
     void LevelEnd();
@@ -324,6 +275,14 @@ private:
     std::optional<bool> fullScreenToSave_;    // set while the run's own mode is shown
 
     std::string caption_;
+
+    // The advertisement's own: its frame colour, and the downloaded picture
+    // as the library decoded it, once the file is written.
+    uint16_t FAdBorderColor = 0;
+    std::optional<PixelBlock> FAdDownloadedPicture;
+    bool FAdPictureFromLibrary = false;  // decoded there already: no second try here
+    // The background, read and stretched on a worker from the moment the zone is entered.
+    std::future<std::optional<PixelBlock>> FAdBackgroundLoad;
 };
 
 // The one form of the running game; sprites read the shared state through it.

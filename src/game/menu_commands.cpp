@@ -6,18 +6,18 @@
 namespace grostan {
 
 void TMainForm::GamePauseClick() {
-    if (FScreen != gsGame || GameMainExit.Checked || LevelIntro) return;
+    if (FScreen != gsGame || GameMainExit.Checked || Play.LevelIntro) return;
     GamePause.Checked = !GamePause.Checked;
     TimerLevel.SetEnabled(!TimerLevel.Enabled());
     if (GamePause.Checked) {
         SetCaption(kCaptionPaused);
-        if (!FramesSuspended) {
+        if (!Shell.FramesSuspended) {
             PlaySound("pause");
             NewSprite<TPauseWord>(&SpriteEngine);
         }
     } else {
         SetCaption(kCaption);
-        if (!FramesSuspended) {
+        if (!Shell.FramesSuspended) {
             PlaySound("after_pause");
             KillAllOf<TMenuGame>(SpriteEngine);
         }
@@ -27,7 +27,7 @@ void TMainForm::GamePauseClick() {
 void TMainForm::GameMainExitClick() {
     if (FScreen != gsGame || GamePause.Checked) return;
     GameMainExit.Checked = !GameMainExit.Checked;
-    if (!LevelIntro) TimerLevel.SetEnabled(!TimerLevel.Enabled());
+    if (!Play.LevelIntro) TimerLevel.SetEnabled(!TimerLevel.Enabled());
     if (GameMainExit.Checked) {
         SetCaption(kCaptionPaused);
         PlaySound("pause");

@@ -35,7 +35,7 @@ void TMainForm::CreateTiledBackground(const char* picture, int z) {
 }
 
 void TMainForm::EnterSplash() {
-    RestartMenuMusic = false;
+    Menus.RestartMenuMusic = false;
     PlayMusic("1");
     CreateTiledBackground("Splash Screen", 0);
     Timer1.SetEnabled(true);
@@ -43,9 +43,9 @@ void TMainForm::EnterSplash() {
 }
 
 void TMainForm::EnterMainMenu() {
-    if (RestartMenuMusic) PlayMusic("1");
-    RestartMenuMusic = false;
-    HelpPage = 1;
+    if (Menus.RestartMenuMusic) PlayMusic("1");
+    Menus.RestartMenuMusic = false;
+    Menus.HelpPage = 1;
     NewSprite<Pricel>(&SpriteEngine);
     CreateTiledBackground("menu", 0);
 }
@@ -62,11 +62,11 @@ void TMainForm::BuildHelpPage(int page) {
 }
 
 void TMainForm::EnterHelp() {
-    BuildHelpPage(HelpPage);
+    BuildHelpPage(Menus.HelpPage);
     CreateTiledBackground("fon_all", -1);
     CreatePlacedBackground(SpriteEngine, ImageList, layout::kFonHelp, 0);
     // The page text lies over the buttons' highlights (they come later at the same depth).
-    CreatePlacedBackground(SpriteEngine, ImageList.FindPicture(std::string(layout::kHelpPage[HelpPage - 1u])),
+    CreatePlacedBackground(SpriteEngine, ImageList.FindPicture(std::string(layout::kHelpPage[Menus.HelpPage - 1u])),
                            layout::kHelpPageX, layout::kHelpPageY, 1);
 }
 
@@ -81,8 +81,8 @@ void TMainForm::EnterOptions() {
 }
 
 void TMainForm::EnterHighScores() {
-    if (RestartMenuMusic) PlayMusic("1");
-    RestartMenuMusic = false;
+    if (Menus.RestartMenuMusic) PlayMusic("1");
+    Menus.RestartMenuMusic = false;
     NewSprite<Pricel>(&SpriteEngine);
     CreateTiledBackground("fon_all", -1);
     CreatePlacedBackground(SpriteEngine, ImageList, layout::kFonHighScores, 0);

@@ -16,31 +16,31 @@ TPlayerSprite::TPlayerSprite(TSprite* parent) : TImageSprite(parent) {
     X = (layout::kScreenWidth - Width) / 2.0 + 60;
     Y = layout::kScreenHeight - Height;
     SetZ(805);
-    MainForm->ShotFired = false;
+    MainForm->Play.ShotFired = false;
 }
 
 void TPlayerSprite::DrawSelf() {
     const TMainForm& form = *MainForm;
     if (form.GamePause.Checked || form.GameMainExit.Checked) return;
-    Image->DrawPattern(Engine->GetSurface(), RoundHalfEven(X), RoundHalfEven(Y), AimZone(form.MouseX));
+    Image->DrawPattern(Engine->GetSurface(), RoundHalfEven(X), RoundHalfEven(Y), AimZone(form.Shell.MouseX));
 }
 
 void TPlayerSprite::MoveStep(int moveCount) {
     TImageSprite::MoveStep(moveCount);
     TMainForm& form = *MainForm;
-    if (form.ShotFired) {
+    if (form.Play.ShotFired) {
         NewSplash(Engine);
-        if (form.SingleShotMode) Y -= 5;  // recoil
+        if (form.Play.SingleShotMode) Y -= 5;  // recoil
     } else {
         // Resting place: 5 rows lower than where the gun was built.
         Y = layout::kScreenHeight + 5 - Height;
     }
-    form.ShotFired = false;
+    form.Play.ShotFired = false;
 }
 
 TSplash* NewSplash(TSprite* parent) {
     auto* splash = NewSprite<TSplash>(parent);
-    const layout::Placement& flash = layout::kFlash[static_cast<size_t>(AimZone(MainForm->MouseX))];
+    const layout::Placement& flash = layout::kFlash[static_cast<size_t>(AimZone(MainForm->Shell.MouseX))];
     SetPicture(*splash, std::string(flash.picture));
     splash->X = flash.X;
     splash->Y = flash.Y;
@@ -63,8 +63,8 @@ void Pricel_prosto::MoveStep(int moveCount) {
     TImageSprite::MoveStep(moveCount);
     const TMainForm& form = *MainForm;
     const int pw = Image->PatternWidth(), ph = Image->PatternHeight();
-    X = RoundHalfEven(form.MouseX - pw / 2.0);
-    Y = RoundHalfEven(form.MouseY - ph / 2.0);
+    X = RoundHalfEven(form.Shell.MouseX - pw / 2.0);
+    Y = RoundHalfEven(form.Shell.MouseY - ph / 2.0);
     if (Y >= 480) Y = 480;  // stays above the gun, though shots may go lower
     if (X >= layout::kScreenWidth - pw) X = layout::kScreenWidth - pw;
     if (Y <= 0) Y = 1;
@@ -72,7 +72,7 @@ void Pricel_prosto::MoveStep(int moveCount) {
 }
 
 Patrontag::Patrontag(TSprite* parent) : TImageSprite(parent) {
-    SetPicture(*this, MainForm->SingleShotMode ? "odinoch" : "ochered");
+    SetPicture(*this, MainForm->Play.SingleShotMode ? "odinoch" : "ochered");
     X = layout::kFireModeX;
     Y = layout::kFireModeY;
     SetZ(800);

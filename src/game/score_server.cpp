@@ -12,14 +12,17 @@ namespace grostan {
 
 
 void TMainForm::SubmitScore() {
-    const OnlineSettings online = Offline ? OnlineSettings{} : ReadOnlineSettings();
+    // Without a configured server (no Online.cfg, the default) nothing is sent
+    // and nothing is said; recorded, replayed and bot games never send.
+    if (ThisRun.Offline) return;
+    const OnlineSettings online = ReadOnlineSettings();
+    if (IsPlaceholderHost(online.server)) return;
     HttpOptions options;
     options.totalTimeoutMs = online.timeoutMs;
     options.connectTimeoutMs = std::min(options.connectTimeoutMs, online.timeoutMs);
     THttpClient http(options);
     // Both requests swallow every error; the reply is then empty.
     const auto get = [&](const std::string& query) -> std::string {
-        if (IsPlaceholderHost(online.server)) return {};
         try {
             return http.Get(HttpUrl(online.server, "/cgi/version.pl?" + query));
         } catch (const std::exception&) {
@@ -43,11 +46,11 @@ void TMainForm::SubmitScore() {
 }
 
 void TMainForm::GoWeb(const std::string& URL) {
-    if (!Offline) OpenUrl(URL);
+    if (!ThisRun.Offline) OpenUrl(URL);
 }
 
 void TMainForm::OpenFile(const std::string& name) {
-    if (!Offline) OpenFileIfExists(name);
+    if (!ThisRun.Offline) OpenFileIfExists(name);
 }
 
 }  // namespace grostan

@@ -26,13 +26,16 @@ void TMainForm::SetScreen(TGameScreen screen) {
 void TMainForm::LeaveScreen() {
     switch (FScreen) {
         case gsSplash:
+            SpriteEngine.Clear();
+            Timer1.SetEnabled(false);  // the splash delay, should the splash be left before it ends
+            break;
         case gsMainMenu:
         case gsHelp:
             SpriteEngine.Clear();
             break;
         case gsGame:
             SpriteEngine.Clear();
-            RestartMenuMusic = true;
+            Menus.RestartMenuMusic = true;
             for (TTimer* t : {&TimerLevel, &Timer1, &Timer2, &Timer3}) t->SetEnabled(false);
             StopSound("all", 0);
             ClearIntroWaits();
@@ -55,7 +58,9 @@ void TMainForm::LeaveScreen() {
             break;
         case gsGameOver:
             SpriteEngine.Clear();
-            GameOverPending = false;
+            // Left within its 5 s, the delay would fire during the next game's intro.
+            Timer1.SetEnabled(false);
+            Play.GameOverPending = false;
             GameEnterName.Checked = false;
             GamegoEdit.Checked = false;
             GameSendResult.Checked = false;
@@ -73,17 +78,17 @@ void TMainForm::LeaveScreen() {
 void TMainForm::DXTimerTimer(int /*lagCount: the game moves one step per tick, late or not*/) {
     UpdateScreenSaver();
     if (!DXDraw.CanDraw()) return;
-    if (WindowResized) {
-        WindowResized = false;
+    if (Shell.WindowResized) {
+        Shell.WindowResized = false;
         if (HostWindow.WindowState() == TWindowState::wsMaximized) GameFullScreenClick();
     }
-    if (!FramesSuspended) {
+    if (!Shell.FramesSuspended) {
         RunFrameHandler();
         if (FNextScreen != gsNone) {
             SetScreen(FNextScreen);
             FNextScreen = gsNone;
         }
-        if (LevelTimeLeft < 0 && FScreen == gsGame) LevelEnd();
+        if (Play.LevelTimeLeft < 0 && FScreen == gsGame) LevelEnd();
         if (DXDraw.CanDraw()) DXDraw.Flip();
     }
     CheckMusic();
@@ -92,7 +97,7 @@ void TMainForm::DXTimerTimer(int /*lagCount: the game moves one step per tick, l
 // The screensaver waits while a level runs, not on the menus, in a pause or
 // while the leave-game question is shown.
 void TMainForm::UpdateScreenSaver() {
-    const bool levelRuns = FScreen == gsGame && !GamePause.Checked && !GameMainExit.Checked && !FramesSuspended;
+    const bool levelRuns = FScreen == gsGame && !GamePause.Checked && !GameMainExit.Checked && !Shell.FramesSuspended;
     if (levelRuns == screenSaverHeldOff_) return;
     screenSaverHeldOff_ = levelRuns;
     HostWindow.HoldOffScreenSaver(levelRuns);
@@ -154,17 +159,17 @@ void TMainForm::Timer1Timer() {
             Timer1.SetEnabled(false);
             break;
         case gsGame:
-            if (LevelIntro) {
-                IntroAwaitStart = false;
-                LevelIntro = false;
+            if (Play.LevelIntro) {
+                Play.IntroAwaitStart = false;
+                Play.LevelIntro = false;
                 KillAllOf<TBegin>(SpriteEngine);
                 KillAllOf<Bukva>(SpriteEngine);
                 CreatePlayerSprites();
             }
             Timer1.SetEnabled(false);
             if (!GamePause.Checked && !GameMainExit.Checked) TimerLevel.SetEnabled(true);
-            SingleShotMode = true;
-            FireHeld = false;
+            Play.SingleShotMode = true;
+            Shell.FireHeld = false;
             break;
         case gsGameOver:
             if (FScore > HighScores[9].Score) CreateNamePanel();
@@ -178,24 +183,24 @@ void TMainForm::Timer1Timer() {
 void TMainForm::DXTimerDeactivate() {
     switch (FScreen) {
         case gsGame:
-            if (HostWindow.WindowState() == TWindowState::wsMinimized || LevelIntro) FramesSuspended = true;
+            if (HostWindow.WindowState() == TWindowState::wsMinimized || Play.LevelIntro) Shell.FramesSuspended = true;
             if (GamePause.Checked)
-                PausedByUser = true;
+                Shell.PausedByUser = true;
             else
                 GamePauseClick();
-            if (LevelIntro) {
+            if (Play.LevelIntro) {
                 SetCaption(kCaptionPaused);
-                if (IntroAwaitNumber) Timer2.SetEnabled(false);
-                if (IntroAwaitFight) Timer3.SetEnabled(false);
-                if (IntroAwaitStart) Timer1.SetEnabled(false);
+                if (Play.IntroAwaitNumber) Timer2.SetEnabled(false);
+                if (Play.IntroAwaitFight) Timer3.SetEnabled(false);
+                if (Play.IntroAwaitStart) Timer1.SetEnabled(false);
             }
             break;
         case gsExitPromo:
         case gsAdvert:
             break;
         default:
-            if (!Closing) {
-                FramesSuspended = true;
+            if (!Shell.Closing) {
+                Shell.FramesSuspended = true;
                 SetCaption(kCaptionPaused);
             }
     }
@@ -204,24 +209,24 @@ void TMainForm::DXTimerDeactivate() {
 void TMainForm::DXTimerActivate() {
     switch (FScreen) {
         case gsGame:
-            if (PausedByUser)
-                PausedByUser = false;
+            if (Shell.PausedByUser)
+                Shell.PausedByUser = false;
             else
                 GamePauseClick();
-            if (LevelIntro) {
+            if (Play.LevelIntro) {
                 SetCaption(kCaption);
-                if (IntroAwaitNumber) Timer2.SetEnabled(true);
-                if (IntroAwaitFight) Timer3.SetEnabled(true);
-                if (IntroAwaitStart) Timer1.SetEnabled(true);
+                if (Play.IntroAwaitNumber) Timer2.SetEnabled(true);
+                if (Play.IntroAwaitFight) Timer3.SetEnabled(true);
+                if (Play.IntroAwaitStart) Timer1.SetEnabled(true);
             }
-            FramesSuspended = false;
+            Shell.FramesSuspended = false;
             break;
         case gsExitPromo:
             break;
         default:
-            if (!Closing) {
+            if (!Shell.Closing) {
                 SetCaption(kCaption);
-                FramesSuspended = false;
+                Shell.FramesSuspended = false;
             }
     }
 }

@@ -71,10 +71,10 @@ private:
 
 void TMainForm::ReadConfig() {
     std::error_code ec;
-    if (!std::filesystem::exists(SettingsFile, ec)) return;
+    if (!std::filesystem::exists(ThisRun.SettingsFile, ec)) return;
     // Present but not a readable file: the defaults stay.
-    if (!std::filesystem::is_regular_file(SettingsFile, ec)) return;
-    std::ifstream in(SettingsFile, std::ios::binary);
+    if (!std::filesystem::is_regular_file(ThisRun.SettingsFile, ec)) return;
+    std::ifstream in(ThisRun.SettingsFile, std::ios::binary);
     if (!in) return;
     ReadConfigFrom(in);
 }
@@ -83,7 +83,7 @@ void TMainForm::ReadConfigFrom(std::istream& in) {
     ConfigReader reader(in);
 
     savedFullScreen_ = reader.NextValue() != "false";
-    if (savedFullScreen_ && !FullScreenThisRun) GameFullScreenClick();
+    if (savedFullScreen_ && !ThisRun.FullScreen) GameFullScreenClick();
     if (reader.NextValue() == "false") GameMusic.Checked = false;
     if (reader.NextValue() == "false") GameSound.Checked = false;
 
@@ -117,7 +117,7 @@ void TMainForm::WriteConfig() {
     }
 
     // A failed write keeps the stored file as it was.
-    ReplaceFileContents(SettingsFile, text);
+    ReplaceFileContents(ThisRun.SettingsFile, text);
 }
 
 }  // namespace grostan

@@ -58,7 +58,7 @@ void KillSoldierQuietly(TMainForm& form, TTerror& soldier) {
 
 void DropBonus(TMainForm& form, const TTerror& enemy, int shotY) {
     const int r = form.Rand.Random(100);
-    if (!(form.SpawnChance * 15 > r)) return;
+    if (!(form.Play.SpawnChance * 15 > r)) return;
     static const char* const kPictures[] = {"bomb", "med", "life", "dollar", "cherep", "artobstrel", "ocher"};
     const int b = form.Rand.Random(7);
     TCentre at = CentreOn(enemy, kPictures[b]);
@@ -80,8 +80,8 @@ void DropBonus(TMainForm& form, const TTerror& enemy, int shotY) {
 }
 
 void HitEnemy(TMainForm& form, TTerror& enemy, int x, int y) {
-    if (enemy.FHitPoints > form.ShotDamage) {
-        enemy.FHitPoints -= form.ShotDamage;
+    if (enemy.FHitPoints > form.Play.ShotDamage) {
+        enemy.FHitPoints -= form.Play.ShotDamage;
         if (IsMachine(enemy)) {
             form.PlaySound("popal_in_gel");
             NewSprite<TPopal>(&form.SpriteEngine, x, y);
@@ -133,7 +133,7 @@ void HitBonus(TMainForm& form, TBonus& bonus) {
             form.FLives += 1;
         form.PlaySound("life");
     } else if (dynamic_cast<Ocher*>(&bonus)) {
-        form.SingleShotMode = false;
+        form.Play.SingleShotMode = false;
         form.Timer1.SetEnabled(false);
         form.Timer1.SetEnabled(true);
         form.Timer1.SetInterval(10000);  // each burst bonus restarts the full ten seconds
@@ -142,9 +142,9 @@ void HitBonus(TMainForm& form, TBonus& bonus) {
         if (form.FHealth > 50) {
             form.FHealth -= 50;
         } else {
-            form.LifeLost = true;
+            form.Play.LifeLost = true;
             if (form.FLives == 1) {
-                form.GameOverPending = true;
+                form.Play.GameOverPending = true;
             } else {
                 form.FLives -= 1;
                 form.FHealth += 50;  // the 50 lost carry into the next life
@@ -183,7 +183,7 @@ TCentre CentreOn(const TSprite& sprite, const std::string& picture) {
 }
 
 void TMainForm::Shoot(int X, int Y) {
-    ShotFired = true;
+    Play.ShotFired = true;
     PlaySound("1");
 
     int BestZ = 0;

@@ -55,7 +55,9 @@ TMainExit::TMainExit(TSprite* parent) : TMenu(parent) {
     SetPicture(*this, std::string(layout::kPanelMainExit.picture));
     X = layout::kPanelMainExit.X;
     Y = layout::kPanelMainExit.Y;
-    SetZ(800);
+    // A question the player must answer stays readable: over the level
+    // banner, number and sign of an intro (all 800), one step higher.
+    SetZ(MainForm->Play.LevelIntro ? 801 : 800);
 }
 
 }  // namespace grostan

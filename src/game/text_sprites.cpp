@@ -91,9 +91,9 @@ void TMainForm::SplitDigits(int N, std::vector<int>& Digits) {
 
 void TMainForm::ShowTime() {
     KillAllOf<Cifra>(SpriteEngine);
-    if (LevelTimeLeft < 0) return;
+    if (Play.LevelTimeLeft < 0) return;
     // Two minute digits: from 100 minutes on the tens wrap rather than ask for a missing picture.
-    const int m = LevelTimeLeft / 60 % 100, s = LevelTimeLeft % 60;
+    const int m = Play.LevelTimeLeft / 60 % 100, s = Play.LevelTimeLeft % 60;
     const auto width = [](int d) { return PictureWidth(DigitName("cifra", d)); };
     const int right = layout::kClockMinutesRight, left = layout::kClockSecondsLeft, y = layout::kClockY;
     NewSprite<Cifra>(&SpriteEngine, DigitName("cifra", m / 10), 1.0, right - width(m / 10) - width(m % 10), y);

@@ -20,6 +20,7 @@
 
 #include "platform/system/http.h"
 #include "platform/formats/picture.h"
+#include "platform/text/text.h"
 
 namespace Vomark {
 namespace {
@@ -170,6 +171,8 @@ bool DLLinitializeVomark(const char* initParam1, const char* /*initParam2: not u
     lib.lastImpression = {};
     lib.base = initParam1 ? initParam1 : "";
     lib.http = IsHttp(lib.base);
+    // A folder is named the Windows way, like every other file of game1.ini.
+    if (!lib.http) lib.base = grostan::LocalFileName(lib.base);
     std::error_code ec;
     lib.ready = lib.http || (!lib.base.empty() && std::filesystem::is_directory(lib.base, ec));
     return lib.ready;

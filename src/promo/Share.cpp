@@ -28,13 +28,14 @@ bool ParseNumber(std::string_view token, int32_t& value) {
     return true;
 }
 
-bool LoadPicture(TPicture& picture, const std::string& fileName) {
+bool LoadPicture(TPicture& picture, const std::string& fileName, int64_t& decoded) {
     try {
         picture.LoadFromFile(fileName);
-        return true;
     } catch (const PictureError&) {
         return false;
     }
+    decoded += int64_t{picture.Width()} * picture.Height();
+    return decoded <= kMaxPromoPixels;
 }
 
 }  // namespace
@@ -46,9 +47,9 @@ TButton::~TButton() {
     while (FNext) FNext = std::move(FNext->FNext);
 }
 
-bool TButton::LoadPictures() {
-    return LoadPicture(FImage, FPicture) && LoadPicture(FHoverImage, FHoverPicture) &&
-           LoadPicture(FOffImage, FOffPicture);
+bool TButton::LoadPictures(int64_t& decoded) {
+    return LoadPicture(FImage, FPicture, decoded) && LoadPicture(FHoverImage, FHoverPicture, decoded) &&
+           LoadPicture(FOffImage, FOffPicture, decoded);
 }
 
 void TButton::CheckHover(const TShareWindow& window) {
@@ -131,8 +132,14 @@ void TShareScreen::ReadPromoFrom(std::istream& file) {
 
     // A named file that is no picture we can read disables the screen here
     // rather than failing later in the middle of a frame.
-    if (FEnabled) FEnabled = LoadPicture(FBackground, FBackgroundFile);
-    for (TButton* b = FButtons.get(); b && FEnabled; b = b->FNext.get()) FEnabled = b->LoadPictures();
+    int64_t decoded = 0;
+    if (FEnabled) FEnabled = LoadPicture(FBackground, FBackgroundFile, decoded);
+    for (TButton* b = FButtons.get(); b && FEnabled; b = b->FNext.get()) FEnabled = b->LoadPictures(decoded);
+    if (!FEnabled) {
+        // A screen never shown keeps none of its pictures.
+        FBackground = TPicture();
+        for (TButton* b = FButtons.get(); b; b = b->FNext.get()) b->FImage = b->FHoverImage = b->FOffImage = TPicture();
+    }
 
     if (!FFixedFontSize)
         for (const TButton* b = FButtons.get(); b; b = b->FNext.get())

@@ -19,6 +19,11 @@ namespace grostan {
 inline const char* const kPromoFile = "wdata/config.ini";
 inline const char* const kExitTarget = "exit";
 inline constexpr int32_t kMaxPromoButtons = 1000;
+// All pictures of the screen together, decoded: four of the largest single
+// picture (about 32 MiB). A description asking for more is damaged; without
+// the bound, a thousand buttons of three large pictures each would take tens
+// of gigabytes at start.
+inline constexpr int64_t kMaxPromoPixels = 4 * kMaxPicturePixels;
 
 // What the promo screen needs of the window that shows it. The screen keeps
 // no pointer to the game: the form hands itself in with each call.
@@ -63,7 +68,9 @@ public:
 
     bool IsExit() const { return FTarget == kExitTarget; }
     // False when one of the files is not a picture we can read.
-    bool LoadPictures();
+    // False when a picture cannot be read or the pixels decoded so far
+    // (counted in `decoded`) pass kMaxPromoPixels.
+    bool LoadPictures(int64_t& decoded);
     // The pointer inside the hot rectangle, its far edges included.
     void CheckHover(const TShareWindow& window);
     void DrawButton(Surface& surface) const;

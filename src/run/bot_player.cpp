@@ -15,7 +15,6 @@ namespace {
 
 using namespace layout;
 
-constexpr uint16_t kKeyBackspace = 8, kKeyEnter = 13, kKeyEsc = 27, kKeyP = 80;
 // "бот", then a digit: letters the name field takes.
 constexpr unsigned char kName[] = {0xE1, 0xEE, 0xF2};
 
@@ -118,7 +117,7 @@ void BotPlayer::Play() {
         Key(kKeyP);
         return;
     }
-    if (form_.LevelIntro) {
+    if (form_.Play.LevelIntro) {
         Move(100 + rand_.Random(600), 100 + rand_.Random(400));
         return;
     }

@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <type_traits>
 #include <typeinfo>
 
 #include "game/main_form.h"
+#include "run/each_member.h"
 
 namespace grostan {
 
@@ -49,23 +51,43 @@ void Switches(Fnv1a64& h, const TMainForm& f) {
         h.Number(item->Checked);
 }
 
-void Gameplay(Fnv1a64& h, const TMainForm& f) {
+// One rule per kind of member. A member of another kind stops the build here
+// until it gets its rule, rather than going unhashed.
+struct MemberHash {
+    Fnv1a64& h;
+    template <class T>
+    void operator()(const T& value) const {
+        if constexpr (std::is_same_v<T, double>)
+            h.Number(Fixed(value));
+        else if constexpr (std::is_integral_v<T> || std::is_enum_v<T>)
+            h.Number(static_cast<int64_t>(value));
+        else if constexpr (std::is_pointer_v<T>)
+            h.Number(value != nullptr);  // the address itself differs from run to run
+        else
+            static_assert(sizeof(T) == 0, "the replay digest has no rule for this kind of member");
+    }
+};
+
+void FormState(Fnv1a64& h, const TMainForm& f) {
     for (const int64_t v : {int64_t{f.FScreen}, int64_t{f.FNextScreen}, int64_t{f.FLevel}, int64_t{f.FScene},
                             int64_t{f.FScore}, int64_t{f.FLives}, int64_t{f.FHealth}, int64_t{f.FSoldiersAlive},
-                            int64_t{f.FVehiclesAlive}, int64_t{f.MouseX}, int64_t{f.MouseY}, int64_t{f.LevelTimeLeft},
-                            int64_t{f.MaxSoldiers}, int64_t{f.MaxVehicles}, Fixed(f.SpawnChance),
-                            int64_t{f.ShotDamage}, int64_t{f.HelpPage}, int64_t{f.Rand.RandSeed}})
+                            int64_t{f.FVehiclesAlive}, static_cast<int64_t>(f.FAdKind), Fixed(f.FAdCredit),
+                            int64_t{f.Rand.RandSeed}})
         h.Number(v);
-    for (const bool b : {f.FireHeld, f.PointerOutside, f.FramesSuspended, f.PausedByUser, f.WindowResized, f.Closing,
-                         f.LevelIntro, f.BannerArrived, f.IntroAwaitNumber, f.IntroAwaitFight, f.IntroAwaitStart,
-                         f.SingleShotMode, f.GameOverPending, f.LifeLost, f.ShotFired, f.ColonShown})
-        h.Number(b);
     for (const std::string* text : {&f.FAddText, &f.FPlayerName, &f.Edit1.Text, &f.Edit2.Text, &f.Caption()})
         h.Text(*text);
     for (const TLocal_HighScores& row : f.HighScores) {
         h.Text(row.Name);
         h.Number(row.Score);
     }
+    // The game unit's variables, whole: a member added to one of them is
+    // hashed without being listed. Music (it follows the audio device) and
+    // ThisRun (how the run meets the world, not where the game stands) stay out.
+    const MemberHash hash{h};
+    ForEachMember(f.Shell, hash);
+    ForEachMember(f.Menus, hash);
+    ForEachMember(f.Play, hash);
+    ForEachMember(f.Ads, hash);
 }
 
 }  // namespace
@@ -109,7 +131,7 @@ const char* ScreenName(TGameScreen screen) {
 
 uint64_t GameStateDigest(const TMainForm& form) {
     Fnv1a64 h;
-    Gameplay(h, form);
+    FormState(h, form);
     Switches(h, form);
     Timers(h, form);
     Sprites(h, form.SpriteEngine);

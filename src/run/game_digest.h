@@ -27,7 +27,8 @@ private:
 // "gsGame" and so on; "none" for 0.
 const char* ScreenName(TGameScreen screen);
 
-// The form's state (screen, counters, switches, texts, gameplay flags, the
+// The form's state (screen, counters, switches, texts, the game unit's
+// variables by whole structs but the music and the run options, the
 // generator, the high-score table, the timers) and every sprite (class,
 // position, picture pattern, Z, visibility).
 uint64_t GameStateDigest(const TMainForm& form);

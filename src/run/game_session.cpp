@@ -40,7 +40,7 @@ struct Game {
     Host& host;
     TApplication app{host};
     TMainForm form{app, host};
-    explicit Game(Host& h) : host(h) { form.Offline = true; }
+    explicit Game(Host& h) : host(h) { form.ThisRun.Offline = true; }
 };
 
 int Fail(std::ostream& err, const std::string& message) {
@@ -100,7 +100,7 @@ int RunLive(const SessionOptions& options, const WindowFactory& openWindow, std:
         game.app.SetObserver(&counter);
     const auto frames = [&] { return recorder ? recorder->Frames() : counter.frames; };
 
-    const std::optional<std::string> settings = ReadWholeFile(game.form.SettingsFile);
+    const std::optional<std::string> settings = ReadWholeFile(game.form.ThisRun.SettingsFile);
     game.form.Create();
     const uint32_t startSeed = game.form.Rand.RandSeed;
     if (options.botSeed) {
@@ -144,7 +144,7 @@ int RunReplay(const SessionOptions& options, const WindowFactory& openWindow, st
     ReplayHost replay(signalled ? static_cast<Host&>(*signalled) : *window, recording, !options.headless);
     Game game(replay);
     game.app.SetObserver(&replay);
-    game.form.SettingsFile = settings;
+    game.form.ThisRun.SettingsFile = settings;
     game.form.Create();
     if (game.form.Rand.RandSeed != recording.seed)
         return Fail(err, "the game starts differently from the recorded one (generator seed " +

@@ -22,11 +22,15 @@ namespace {
 namespace fs = std::filesystem;
 
 // Headless runs answer on the terminal only: no dialog may wait for a click.
-int Fail(const std::string& message, bool dialog = true) {
+// The box may say it in the player's words; the terminal line names the options.
+int Fail(const std::string& message, bool dialog = true, const std::string& forThePlayer = {}) {
     std::fprintf(stderr, "grostan: %s\n", message.c_str());
-    if (dialog) grostan::ShowStartupError(message);
+    if (dialog) grostan::ShowStartupError(forThePlayer.empty() ? message : forThePlayer);
     return 1;
 }
+
+constexpr const char* kAlreadyRunning =
+    "Гростан уже запущен. Вернитесь в его окно или закройте его, прежде чем начинать игру заново.";
 
 grostan::FolderChoice ChooseFolders(const grostan::CommandLine& line) {
     std::error_code ec;
@@ -61,7 +65,7 @@ int RunGame(const grostan::CommandLine& line) {
     app.Title = grostan::kCaption;
     try {
         grostan::TMainForm form(app, *host);
-        form.FullScreenThisRun = line.fullScreen;
+        form.ThisRun.FullScreen = line.fullScreen;
         form.Create();
         app.Run();
     } catch (const std::exception& e) {
@@ -113,7 +117,7 @@ int main(int argc, char** argv) {
     if (lock.state() == grostan::InstanceLock::State::kBusy)
         return Fail("the game is already running for the user folder " + folders.user.string() +
                         "; close it first, or start this one with --user-dir DIR",
-                    dialog);
+                    dialog, kAlreadyRunning);
     if (!session.Plain()) return grostan::RunSession(session, grostan::CreateSdlHost, std::cout, std::cerr);
     return RunGame(line);
 }

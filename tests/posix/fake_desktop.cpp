@@ -12,19 +12,16 @@
 namespace grostan::test {
 
 FakeDesktop::FakeDesktop() {
-    dir_ = FreshTemporaryFolder("grostan-desktop-");
     const auto opener = dir_ / "xdg-open";
     std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << (dir_ / "opened").string() << "'\n";
     std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
     const char* path = std::getenv("PATH");
     oldPath_ = path ? path : "/usr/bin:/bin";
-    setenv("PATH", (dir_.string() + ":" + oldPath_).c_str(), 1);
+    setenv("PATH", (dir_.Path().string() + ":" + oldPath_).c_str(), 1);
 }
 
 FakeDesktop::~FakeDesktop() {
     setenv("PATH", oldPath_.c_str(), 1);
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
 }
 
 std::vector<std::string> FakeDesktop::Opened(size_t count, int waitMs) const {

@@ -19,10 +19,10 @@ public:
 
 class TDXDraw {
 public:
-    explicit TDXDraw(Host& host) : host_(host), surface_(800, 600) {}
+    explicit TDXDraw(Host& host) : host_(host), surface_(kSurfaceWidth, kSurfaceHeight) {}
 
     bool FullScreen = false;  // the surface options include full screen
-    int DisplayWidth = 800, DisplayHeight = 600, DisplayBitCount = 16;
+    int DisplayWidth = kSurfaceWidth, DisplayHeight = kSurfaceHeight, DisplayBitCount = 16;
     std::function<void()> OnInitializing, OnInitialize, OnFinalize;
 
     // Throws DisplayModeError "Display mode cannot be changed (800x600 16bit)".

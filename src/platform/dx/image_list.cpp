@@ -122,7 +122,7 @@ const TPictureCollectionItem* TDXImageList::TryFind(const std::string& name) con
 
 const TPictureCollectionItem& TDXImageList::FindPicture(const std::string& name) const {
     if (const auto* it = TryFind(name)) return *it;
-    throw ImageNotFound("Image '" + name + "' not found");
+    throw ImageNotFound("Image '" + Cp1251ToUtf8(name) + "' not found");  // names are Windows-1251, messages UTF-8
 }
 
 }  // namespace grostan

@@ -112,7 +112,7 @@ public:
     ~TSpriteEngine() override;
 
     Surface& GetSurface() const { return surface_; }
-    TRect SurfaceRect{0, 0, 800, 600};
+    TRect SurfaceRect{0, 0, kSurfaceWidth, kSurfaceHeight};
     bool SurfaceReady = true;  // DrawAll does nothing while the surface is not initialised
     int SpriteCount = 0;
 

@@ -1,25 +1,9 @@
 #include "platform/dx/wave_list.h"
 
 #include "platform/audio/mixer.h"
+#include "platform/text/text.h"
 
 namespace grostan {
-
-namespace {
-// Letter case folding of Windows-1251 text: Latin and Cyrillic letters.
-unsigned char FoldCase(unsigned char c) {
-    if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + ('a' - 'A'));
-    if (c >= 0xC0 && c <= 0xDF) return static_cast<unsigned char>(c + 0x20);  // А..Я
-    if (c == 0xA8) return 0xB8;                                               // Ё
-    return c;
-}
-
-bool SameName(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (FoldCase(static_cast<unsigned char>(a[i])) != FoldCase(static_cast<unsigned char>(b[i]))) return false;
-    return true;
-}
-}  // namespace
 
 TDXSound::TDXSound() : mixer_(std::make_unique<Mixer>()) {}
 TDXSound::~TDXSound() = default;
@@ -49,8 +33,8 @@ void TDXWaveList::LoadFromFile(const std::string& path) {
 
 TWaveCollectionItem& TDXWaveList::Find(const std::string& name) {
     for (auto& it : items_)
-        if (SameName(it.Name(), name)) return it;
-    throw WaveNotFound("Wave '" + name + "' not found");
+        if (SameTextCp1251(it.Name(), name)) return it;
+    throw WaveNotFound("Wave '" + Cp1251ToUtf8(name) + "' not found");
 }
 
 }  // namespace grostan

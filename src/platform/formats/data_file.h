@@ -2,6 +2,7 @@
 // Little-endian binary reading and writing shared by our collection files,
 // with bounds checks that turn a damaged file into a clear error.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -91,6 +92,15 @@ public:
     void Bytes(const std::string& s) { Raw(s.data(), s.size()); }
     template <class T>
     void Array(const T* in, size_t count) { Raw(in, count * sizeof(T)); }
+    // Fixed-width text, cut or padded with zeros.
+    void Text(const std::string& s, size_t width) {
+        Raw(s.data(), std::min(s.size(), width));
+        Zeros(width - std::min(s.size(), width));
+    }
+    void Zeros(size_t n) { bytes_.insert(bytes_.end(), n, 0); }
+    size_t Size() const { return bytes_.size(); }
+    // Rewrites a U16 written earlier at byte `at`, once its value is known.
+    void PatchU16(size_t at, uint16_t v) { std::memcpy(bytes_.data() + at, &v, sizeof v); }
     std::vector<uint8_t>& Data() { return bytes_; }
 
 private:

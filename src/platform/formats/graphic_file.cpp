@@ -1,5 +1,7 @@
 #include "platform/formats/graphic_file.h"
 
+#include "platform/text/text.h"
+
 #include "platform/formats/data_file.h"
 
 namespace grostan {
@@ -42,7 +44,7 @@ std::vector<GraphicView> ViewGraphicFile(const std::string& name, std::span<cons
         v.patternHeight = r.I32();
         v.skipWidth = r.I32();
         v.skipHeight = r.I32();
-        const std::string shown(v.name);
+        const std::string shown = Cp1251ToUtf8(std::string(v.name));  // messages are UTF-8
         if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) r.Fail("bad size of picture '" + shown + "'");
         if (v.patternWidth < 0 || v.patternHeight < 0 || v.skipWidth < 0 || v.skipHeight < 0 ||
             v.patternWidth > static_cast<int>(w) || v.patternHeight > static_cast<int>(h))

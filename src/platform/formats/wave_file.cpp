@@ -1,5 +1,7 @@
 #include "platform/formats/wave_file.h"
 
+#include "platform/text/text.h"
+
 #include "platform/formats/data_file.h"
 
 namespace grostan {
@@ -26,9 +28,9 @@ std::vector<WaveItem> ViewWaveFile(const std::string& name, std::span<const uint
         if (it.channels < 1 || it.channels > 2 || it.sampleRate < 1000 || it.sampleRate > 192000 ||
             it.frequency < 0 || it.frequency > 192000 || it.pan < -100 || it.pan > 100 || it.volume < 0 ||
             it.volume > 100 || it.maxCopies < 1 || frames > kMaxFrames)
-            r.Fail("bad settings of sound '" + it.name + "'");
+            r.Fail("bad settings of sound '" + Cp1251ToUtf8(it.name) + "'");
         const size_t values = static_cast<size_t>(frames) * static_cast<size_t>(it.channels);
-        const uint8_t* samples = index.Data(e.dataOffset, uint64_t{2} * values, it.name);
+        const uint8_t* samples = index.Data(e.dataOffset, uint64_t{2} * values, Cp1251ToUtf8(it.name));
         it.mapped = {reinterpret_cast<const int16_t*>(samples), values};
     });
 }

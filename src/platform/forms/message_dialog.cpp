@@ -55,7 +55,7 @@ void TMessageDialog::CloseCurrent() {
 }
 
 TRect TMessageDialog::Panel() const {
-    const int left = (800 - kPanelWidth) / 2, top = (600 - kPanelHeight) / 2;
+    const int left = (kSurfaceWidth - kPanelWidth) / 2, top = (kSurfaceHeight - kPanelHeight) / 2;
     return {left, top, left + kPanelWidth, top + kPanelHeight};
 }
 
@@ -78,7 +78,7 @@ bool TMessageDialog::HandleInput(const HostEvent& e) {
             if (e.button == TMouseButton::mbLeft && Inside(OkButton(), e.x, e.y)) CloseCurrent();
             return true;
         case HostEvent::Type::KeyDown:
-            if (e.key == 13 || e.key == 27 || e.key == 32) CloseCurrent();
+            if (e.key == kKeyEnter || e.key == kKeyEsc || e.key == kKeySpace) CloseCurrent();
             return true;
         case HostEvent::Type::CloseRequest:
         case HostEvent::Type::Quit:
@@ -99,7 +99,7 @@ void TMessageDialog::DrawOver(Surface& s, Host& host) const {
     const TRect p = Panel();
     RaisedBox(s, p);
     s.FillRect({p.Left + 3, p.Top + 3, p.Right - 3, p.Top + 24}, kTitle);
-    host.DrawText(s, p.Left + 8, p.Top + 5, "\xC3\xF0\xEE\xF1\xF2\xE0\xED", kFont, kTextPoints, kTitleTextColor);  // "Гростан"
+    host.DrawText(s, p.Left + 8, p.Top + 5, kGameTitle, kFont, kTextPoints, kTitleTextColor);
     CentredText(s, host, Text(), (p.Left + p.Right) / 2, p.Top + 52, kTextColor);
     const TRect ok = OkButton();
     RaisedBox(s, ok);

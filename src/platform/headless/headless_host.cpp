@@ -31,8 +31,7 @@ bool HeadlessHost::PollEvent(HostEvent& event) {
     if (queue_.empty() || queue_.front().at > now_) return false;
     event = queue_.front().event;
     queue_.pop_front();
-    if (event.type == HostEvent::Type::MouseMove || event.type == HostEvent::Type::MouseDown ||
-        event.type == HostEvent::Type::MouseUp) {
+    if (event.IsPointer()) {
         pointerX = event.x;
         pointerY = event.y;
     }

@@ -9,11 +9,16 @@
 #include <string>
 
 #include "platform/host/audio_output.h"
+#include "platform/host/virtual_keys.h"
 #include "platform/pixels/surface.h"
 
 namespace grostan {
 
 class Mixer;
+
+// The game's name in Windows-1251, "Гростан": the window's caption and the
+// title of its message boxes.
+inline constexpr const char* kGameTitle = "\xC3\xF0\xEE\xF1\xF2\xE0\xED";
 
 enum class TMouseButton : uint8_t { mbLeft, mbRight, mbMiddle };
 
@@ -31,7 +36,7 @@ struct TextSize {
 enum class TWindowState : uint8_t { wsNormal, wsMinimized, wsMaximized };
 
 struct WindowPlacement {
-    int x = 0, y = 0, width = 800, height = 600;
+    int x = 0, y = 0, width = kSurfaceWidth, height = kSurfaceHeight;
     TWindowState state = TWindowState::wsNormal;
 };
 
@@ -46,10 +51,13 @@ struct HostEvent {
     Type type = Type::MouseMove;
     TMouseButton button = TMouseButton::mbLeft;
     int x = 0, y = 0;          // surface pixels
-    uint16_t key = 0;          // virtual-key code (Esc 27, Enter 13, Backspace 8, P 80, ...); letters
+    uint16_t key = 0;          // virtual-key code (kKeyEsc, kKeyEnter, ... in virtual_keys.h); letters
                                // and digits name the physical key whatever the keyboard layout
     unsigned char ch = 0;      // typed character, Windows-1251
     TShiftState shift;
+
+    // A move, press or release of the pointer: the events with a position.
+    bool IsPointer() const { return type == Type::MouseMove || type == Type::MouseDown || type == Type::MouseUp; }
 };
 
 class Host {

@@ -36,11 +36,18 @@ Surface::Surface(int width, int height)
     : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height, 0) {}
 
 void Surface::Fill(uint16_t raw) {
-    if (drawing_) std::fill(pixels_.begin(), pixels_.end(), raw);
+    if (drawing_) pendingFill_ = raw;
+}
+
+void Surface::Settle() const {
+    if (!pendingFill_) return;
+    std::fill(pixels_.begin(), pixels_.end(), *pendingFill_);
+    pendingFill_.reset();
 }
 
 void Surface::FillRect(const TRect& r, uint16_t raw) {
     if (!drawing_) return;
+    Settle();
     const Span s = Clip(r.Left, r.Top, r.Right, r.Bottom, width_, height_);
     if (s.Empty()) return;
     for (int64_t y = s.y0; y < s.y1; ++y)
@@ -52,6 +59,7 @@ void Surface::DrawKeyed(const PixelView& src, const TRect& cell, int x, int y, u
     const int64_t cellW = int64_t{cell.Right} - cell.Left, cellH = int64_t{cell.Bottom} - cell.Top;
     const Span s = Clip(x, y, x + cellW, y + cellH, width_, height_);
     if (s.Empty()) return;
+    Settle();
     for (int64_t dy = s.y0; dy < s.y1; ++dy) {
         const uint16_t* sp = &src.pixels[static_cast<size_t>(cell.Top + dy - y) * src.width + cell.Left + (s.x0 - x)];
         uint16_t* d = &pixels_[static_cast<size_t>(dy) * width_ + s.x0];
@@ -65,6 +73,10 @@ void Surface::CopyCell(const PixelView& src, const TRect& cell, int x, int y) {
     const int64_t cellW = int64_t{cell.Right} - cell.Left, cellH = int64_t{cell.Bottom} - cell.Top;
     const Span s = Clip(x, y, x + cellW, y + cellH, width_, height_);
     if (s.Empty()) return;
+    if (Covers(x, y, x + cellW, y + cellH))
+        pendingFill_.reset();  // every pixel is written below
+    else
+        Settle();
     for (int64_t dy = s.y0; dy < s.y1; ++dy)
         std::copy_n(&src.pixels[static_cast<size_t>(cell.Top + dy - y) * src.width + cell.Left + (s.x0 - x)],
                     s.x1 - s.x0, &pixels_[static_cast<size_t>(dy) * width_ + s.x0]);
@@ -81,6 +93,7 @@ void Surface::StretchKeyed(const PixelView& src, const TRect& cell, const TRect&
     }
     const Span s = Clip(dest.Left, dest.Top, dest.Right, dest.Bottom, width_, height_);
     if (s.Empty()) return;
+    Settle();
     // 16.16 fixed-point steps through the source cell. The cell lies in a
     // real block, so a step stays far below 2^32 and a step times an offset
     // of up to 2^32 far below 2^63; (offset * step) >> 16 stays below the cell size.
@@ -102,6 +115,10 @@ void Surface::CopyBlock(const PixelView& src, int x, int y) {
     if (!drawing_ || !BlockWhole(src)) return;
     const Span s = Clip(x, y, int64_t{x} + src.width, int64_t{y} + src.height, width_, height_);
     if (s.Empty()) return;
+    if (Covers(x, y, int64_t{x} + src.width, int64_t{y} + src.height))
+        pendingFill_.reset();  // every pixel is written below
+    else
+        Settle();
     for (int64_t dy = s.y0; dy < s.y1; ++dy)
         std::copy_n(&src.pixels[static_cast<size_t>(dy - y) * src.width + (s.x0 - x)], s.x1 - s.x0,
                     &pixels_[static_cast<size_t>(dy) * width_ + s.x0]);

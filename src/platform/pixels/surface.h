@@ -2,8 +2,10 @@
 // An in-memory 16-bit (RGB565) drawing surface: the game draws here, the
 // window only presents it. Tests draw into it exactly as the window does.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace grostan {
@@ -19,8 +21,25 @@ inline bool OverlapRect(const TRect& a, const TRect& b) {
     return a.Left < b.Right && a.Right > b.Left && a.Top < b.Bottom && a.Bottom > b.Top;
 }
 
+// The game draws on one 800 x 600 surface, whatever the window's size.
+inline constexpr int kSurfaceWidth = 800;
+inline constexpr int kSurfaceHeight = 600;
+
 inline constexpr uint16_t Rgb565(uint8_t r, uint8_t g, uint8_t b) {
     return static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+}
+
+// A pixel as cairo keeps it (ARGB, colour premultiplied by alpha) in RGB565:
+// a partly covered pixel's colour is divided back out of its alpha,
+// truncating, as the generated pictures were made.
+inline constexpr uint16_t PremultipliedArgbToRgb565(uint32_t argb) {
+    uint32_t a = argb >> 24, r = (argb >> 16) & 0xff, g = (argb >> 8) & 0xff, b = argb & 0xff;
+    if (a > 0 && a < 255) {
+        r = std::min<uint32_t>(255, r * 255 / a);
+        g = std::min<uint32_t>(255, g * 255 / a);
+        b = std::min<uint32_t>(255, b * 255 / a);
+    }
+    return Rgb565(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b));
 }
 
 // Pixels the surface draws from without owning them: a picture in the
@@ -51,9 +70,18 @@ public:
 
     int Width() const { return width_; }
     int Height() const { return height_; }
-    const uint16_t* Pixels() const { return pixels_.data(); }
-    uint16_t* Pixels() { return pixels_.data(); }
-    uint16_t PixelAt(int x, int y) const { return pixels_[static_cast<size_t>(y) * width_ + x]; }
+    const uint16_t* Pixels() const {
+        Settle();
+        return pixels_.data();
+    }
+    uint16_t* Pixels() {
+        Settle();
+        return pixels_.data();
+    }
+    uint16_t PixelAt(int x, int y) const {
+        Settle();
+        return pixels_[static_cast<size_t>(y) * width_ + x];
+    }
 
     // Off: every drawing call returns at once. Tests that run long stretches
     // of game time switch drawing off; everything else still runs.
@@ -61,6 +89,9 @@ public:
     bool Drawing() const { return drawing_; }
 
     // Fill with a raw 16-bit colour value (the game fills with 0 and 255).
+    // The fill is done when the pixels are next read or drawn on, and not at
+    // all when an opaque copy covering the whole surface comes first (a
+    // screen's background): most frames then write each pixel once.
     void Fill(uint16_t raw);
     void FillRect(const TRect& r, uint16_t raw);
 
@@ -74,9 +105,16 @@ public:
     void CopyBlock(const PixelView& src, int x, int y);
 
 private:
+    void Settle() const;
+    bool Covers(int64_t x0, int64_t y0, int64_t x1, int64_t y1) const {
+        return x0 <= 0 && y0 <= 0 && x1 >= width_ && y1 >= height_;
+    }
+
     int width_;
     int height_;
-    std::vector<uint16_t> pixels_;
+    // Mutable: a fill still owed is paid when the pixels are first read.
+    mutable std::vector<uint16_t> pixels_;
+    mutable std::optional<uint16_t> pendingFill_;
     bool drawing_ = true;
 };
 

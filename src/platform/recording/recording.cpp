@@ -38,8 +38,6 @@ const char* EventWord(Type type) {
     return "?";
 }
 
-bool HasPosition(Type t) { return t == Type::MouseMove || t == Type::MouseDown || t == Type::MouseUp; }
-
 const char* ButtonWord(TMouseButton b) {
     switch (b) {
         case TMouseButton::mbLeft: return "left";
@@ -139,7 +137,7 @@ private:
         const HostEvent& e = s.event;
         if (s.kind != RecordedStep::Kind::Input) return;
         if (e.type == Type::MouseDown || e.type == Type::MouseUp) out_ << ' ' << ButtonWord(e.button);
-        if (HasPosition(e.type)) out_ << ' ' << e.x << ' ' << e.y << ' ' << ShiftWord(e.shift);
+        if (e.IsPointer()) out_ << ' ' << e.x << ' ' << e.y << ' ' << ShiftWord(e.shift);
         if (e.type == Type::KeyDown) out_ << ' ' << e.key << ' ' << ShiftWord(e.shift);
         if (e.type == Type::KeyPress) out_ << ' ' << static_cast<int>(e.ch);
     }
@@ -342,7 +340,7 @@ private:
             else Fail("unknown mouse button \"" + b + "\"");
         }
         if (e.type == Type::MouseMove) Expect(6);
-        if (HasPosition(e.type)) {
+        if (e.IsPointer()) {
             e.x = Coordinate(words_[at]);
             e.y = Coordinate(words_[at + 1]);
             e.shift = Shift(words_[at + 2]);

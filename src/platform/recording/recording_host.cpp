@@ -17,8 +17,7 @@ RecordedStep& RecordingHost::Add(RecordedStep::Kind kind) const {
 void RecordingHost::OnInput(const HostEvent& event) {
     RecordedStep& s = Add(RecordedStep::Kind::Input);
     s.event = event;
-    using Type = HostEvent::Type;
-    if (event.type == Type::MouseMove || event.type == Type::MouseDown || event.type == Type::MouseUp) {
+    if (event.IsPointer()) {
         pointerKnown_ = true;
         pointerX_ = event.x;
         pointerY_ = event.y;

@@ -18,10 +18,6 @@ std::string Describe(const RecordedStep* s) {
     return "a step";
 }
 
-bool IsMouse(HostEvent::Type t) {
-    return t == HostEvent::Type::MouseMove || t == HostEvent::Type::MouseDown || t == HostEvent::Type::MouseUp;
-}
-
 }  // namespace
 
 ReplayHost::ReplayHost(Host& inner, const Recording& recording, bool paced)
@@ -75,7 +71,7 @@ bool ReplayHost::PollEvent(HostEvent& event) {
     now_ = std::max(now_, s->at);
     if (s->kind != RecordedStep::Kind::Input) return false;
     event = s->event;
-    if (IsMouse(event.type)) {
+    if (event.IsPointer()) {
         pointerKnown_ = true;
         pointerX_ = event.x;
         pointerY_ = event.y;

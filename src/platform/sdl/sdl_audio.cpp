@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <atomic>
+#include <cstdlib>
+
 #include "platform/audio/mixer.h"
 
 namespace grostan {
@@ -10,10 +13,23 @@ namespace {
 
 constexpr int kBufferFrames = 512;  // about 12 ms at 44.1 kHz
 
+// The open device, for the exit hook below; 0 while none is open.
+std::atomic<SDL_AudioDeviceID> openDevice{0};
+
+// A library may end the program with exit() from anywhere (Xlib does when the
+// display goes and no handler of ours saw it first). Static objects the mixer
+// reads, such as the song table, are then destroyed while the audio thread may
+// still be mixing: locking the device first keeps the callback from running
+// again. Registered after those objects exist, so it runs before they go.
+void StopAudioAtExit() {
+    if (const SDL_AudioDeviceID device = openDevice.exchange(0)) SDL_LockAudioDevice(device);
+}
+
 class SdlAudio final : public AudioOutput {
 public:
     SdlAudio(SDL_AudioDeviceID device, int bufferFrames) : device_(device), bufferFrames_(bufferFrames) {}
     ~SdlAudio() override {
+        openDevice = 0;
         SDL_CloseAudioDevice(device_);  // returns once the callback has finished
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
@@ -54,6 +70,9 @@ std::unique_ptr<AudioOutput> OpenSdlAudio(Mixer& mixer) {
         return nullptr;
     }
     auto output = std::make_unique<SdlAudio>(device, have.samples);
+    static const bool hooked = std::atexit(StopAudioAtExit) == 0;
+    (void)hooked;
+    openDevice = device;
     SDL_PauseAudioDevice(device, 0);
     return output;
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/display_watch.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_present.h"
 #include "platform/system/desktop.h"
@@ -27,6 +28,14 @@ namespace grostan {
 namespace {
 
 constexpr const char* kWindowClass = "grostan";
+
+// Video drivers that show nothing. SDL falls back to them by itself when no
+// display answers; a game nobody can see would hold the user folder's lock.
+bool InvisibleDriver(const char* driver) {
+    if (!driver) return true;
+    const std::string name = driver;
+    return name == "offscreen" || name == "dummy" || name == "evdev";
+}
 
 TShiftState Shift(uint16_t mod, uint32_t buttons) {
     TShiftState s;
@@ -52,20 +61,26 @@ public:
         SetEnvironmentDefault("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass);
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0)
             throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
+        // A driver asked for by name (SDL_VIDEODRIVER) is the user's choice.
+        if (!SDL_getenv("SDL_VIDEODRIVER") && InvisibleDriver(SDL_GetCurrentVideoDriver())) {
+            SDL_Quit();
+            throw std::runtime_error("no display to open the window on (DISPLAY is not set or its X server does not answer)");
+        }
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
         // SDL holds the screensaver off for the whole run; the game holds it
         // off only while a level runs (HoldOffScreenSaver).
         SDL_EnableScreenSaver();
         // Resizable so that window managers offer the maximize button (the game
         // answers it with full screen); any size shows the picture letterboxed.
-        window_ = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 800, 600,
+        window_ = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kSurfaceWidth, kSurfaceHeight,
                                    SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
         if (!window_) throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
+        WatchDisplayLoss(window_);
         SetIcon();
         WatchSessionEnd();
         renderer_ = CreateWindowRenderer(window_);
         if (!renderer_) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
-        SDL_RenderSetLogicalSize(renderer_, 800, 600);  // letterboxing; mouse positions map back to surface pixels
+        SDL_RenderSetLogicalSize(renderer_, kSurfaceWidth, kSurfaceHeight);  // letterboxing; mouse positions map back to surface pixels
         presenter_ = std::make_unique<FramePresenter>(renderer_);
         SDL_StartTextInput();
         normal_ = LivePlacement();
@@ -74,6 +89,9 @@ public:
     ~SdlHost() override {
         for (auto& [size, font] : fonts_) TTF_CloseFont(font);
         if (ttfStarted_) TTF_Quit();
+        // With the display gone, taking the window down would wait forever for
+        // the server to confirm it; the program is ending, so it is left as is.
+        if (DisplayLost()) return;
         presenter_.reset();
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) SDL_DestroyWindow(window_);
@@ -82,12 +100,14 @@ public:
 
     bool PollEvent(HostEvent& out) override {
         if (TakeReportRequest()) ReportWindow();
-        if (ShutdownSignalled() && !terminateSent_) {
+        KeepWatchingDisplay();
+        if ((ShutdownSignalled() || DisplayLost()) && !terminateSent_) {
             terminateSent_ = true;
             out = HostEvent{};
             out.type = HostEvent::Type::Terminate;
             return true;
         }
+        KeepPointer();
         if (!pending_.empty()) {
             out = pending_.front();
             pending_.erase(pending_.begin());
@@ -172,13 +192,25 @@ public:
     }
 
     bool InitializeDisplay(bool fullScreen) override {
+        int px = 0, py = 0;
+        PointerPosition(px, py);
         // Full screen keeps the desktop's mode and scales the 800 x 600 picture into it.
         if (SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return false;
         fullScreen_ = fullScreen;
         if (!fullScreen) {
             SDL_SetWindowBordered(window_, borderless_ ? SDL_FALSE : SDL_TRUE);
-            if (havePlacement_) ApplyPlacement();
+            if (havePlacement_) {
+                ApplyPlacement();
+                settling_.placeUntil = SDL_GetTicks64() + kSettleMs;
+                settling_.placeTries = 0;
+            }
         }
+        // The pointer stays on the picture where the player left it, whatever
+        // the window's new size: held there until the window has settled.
+        settling_.pointerX = std::clamp(px, 0, 799);
+        settling_.pointerY = std::clamp(py, 0, 599);
+        settling_.pointerUntil = SDL_GetTicks64() + kSettleMs;
+        settling_.heldSince = 0;
         presenter_->Invalidate();
         return true;
     }
@@ -210,7 +242,7 @@ public:
     }
 
     void ShowFatalError(const std::string& utf8) override {
-        const std::string title = Cp1251ToUtf8("\xC3\xF0\xEE\xF1\xF2\xE0\xED");
+        const std::string title = Cp1251ToUtf8(kGameTitle);
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), utf8.c_str(), window_);
     }
 
@@ -289,6 +321,46 @@ private:
         SDL_SetWindowPosition(window_, placement_.x, placement_.y);
     }
 
+    // A window manager frames the window again some time after it leaves full
+    // screen; a position set before SDL has learnt the frame's size lands one
+    // frame border off. Until the window has settled, it is put back.
+    void KeepPlacement() {
+        if (settling_.placeUntil == 0) return;
+        if (SDL_GetTicks64() > settling_.placeUntil || fullScreen_ || WindowState() != TWindowState::wsNormal) {
+            settling_.placeUntil = 0;
+            return;
+        }
+        int x = 0, y = 0;
+        SDL_GetWindowPosition(window_, &x, &y);
+        if ((x != placement_.x || y != placement_.y) && settling_.placeTries < kMaxPlaceTries) {
+            ++settling_.placeTries;
+            SDL_SetWindowPosition(window_, placement_.x, placement_.y);
+        }
+    }
+
+    // Holds the pointer on the picture's point it was on before the switch
+    // while the window manager settles the window: put back whenever the
+    // server shows it elsewhere, and let go once it has stayed there a while.
+    void KeepPointer() {
+        if (settling_.pointerUntil == 0) return;
+        const uint64_t now = SDL_GetTicks64();
+        int x = 0, y = 0;
+        if (now > settling_.pointerUntil || !ServerPointerPosition(window_, x, y)) {
+            settling_.pointerUntil = 0;
+            return;
+        }
+        int wx = 0, wy = 0;
+        SDL_RenderLogicalToWindow(renderer_, static_cast<float>(settling_.pointerX) + 0.5f,
+                                  static_cast<float>(settling_.pointerY) + 0.5f, &wx, &wy);
+        if (x == wx && y == wy) {
+            if (settling_.heldSince == 0) settling_.heldSince = now;
+            if (now - settling_.heldSince >= kHeldMs) settling_.pointerUntil = 0;
+            return;
+        }
+        settling_.heldSince = 0;
+        SDL_WarpMouseInWindow(window_, wx, wy);
+    }
+
     bool Translate(const SDL_Event& e, HostEvent& out) {
         out = HostEvent{};
         switch (e.type) {
@@ -320,9 +392,11 @@ private:
             }
             case SDL_KEYDOWN:
                 out.type = HostEvent::Type::KeyDown;
-                out.key = VirtualKeyFromUsage(static_cast<uint32_t>(e.key.keysym.scancode));  // SDL scancodes are HID usages
+                // SDL scancodes are HID usages.
+                out.key = VirtualKeyFromUsage(static_cast<uint32_t>(e.key.keysym.scancode),
+                                              (e.key.keysym.mod & KMOD_NUM) != 0);
                 out.shift = Shift(e.key.keysym.mod, SDL_GetMouseState(nullptr, nullptr));
-                return out.key != 0;
+                return true;
             case SDL_TEXTINPUT: {
                 const std::vector<HostEvent> typed = TypedCharacters(e.text.text);
                 if (typed.empty()) return false;
@@ -341,10 +415,12 @@ private:
                         out.type = HostEvent::Type::Deactivate;
                         return true;
                     case SDL_WINDOWEVENT_MOVED:
+                        KeepPlacement();
                         NoteNormalPlacement();
                         return false;
                     case SDL_WINDOWEVENT_MAXIMIZED:
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        KeepPlacement();
                         NoteNormalPlacement();
                         out.type = HostEvent::Type::Resize;
                         return true;
@@ -370,6 +446,18 @@ private:
         SDL_FreeSurface(icon);
     }
 
+    // After a change between window and full screen: what is held until then.
+    static constexpr uint64_t kSettleMs = 1000;
+    static constexpr uint64_t kHeldMs = 250;  // on the point this long: settled
+    static constexpr int kMaxPlaceTries = 4;
+    struct Settling {
+        uint64_t placeUntil = 0;    // 0: the window's position is left alone
+        int placeTries = 0;
+        uint64_t pointerUntil = 0;  // 0: the pointer is left alone
+        int pointerX = 0, pointerY = 0;  // on the picture
+        uint64_t heldSince = 0;          // 0: not on the point at the last look
+    } settling_;
+
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<FramePresenter> presenter_;
@@ -389,9 +477,14 @@ private:
 std::unique_ptr<Host> CreateSdlHost() { return std::make_unique<SdlHost>(); }
 
 void ShowStartupError(const std::string& utf8) {
+    // Before the window exists a signal simply ends the program: SDL must not
+    // turn it into a quit request the box never reads. SDL shows the box from
+    // a child process, which must not outlive the program.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    EndChildrenWithProgram();
     // The message box needs the video subsystem's display connection.
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return;
-    const std::string title = Cp1251ToUtf8("\xC3\xF0\xEE\xF1\xF2\xE0\xED");
+    const std::string title = Cp1251ToUtf8(kGameTitle);
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), utf8.c_str(), nullptr);
     SDL_Quit();
 }

@@ -50,7 +50,7 @@ SDL_Renderer* CreateWindowRenderer(SDL_Window* window) {
 FramePresenter::FramePresenter(SDL_Renderer* renderer) : renderer_(renderer) {
     // The window's own 32-bit format: we widen the pixels while writing them
     // into the texture, and the copy to the window is then a plain copy.
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, 800, 600);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, kSurfaceWidth, kSurfaceHeight);
     if (!texture_) throw std::runtime_error(std::string("cannot create the surface: ") + SDL_GetError());
 }
 

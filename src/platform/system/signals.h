@@ -16,5 +16,8 @@ void RequestShutdown();
 bool ShutdownSignalled();
 // A report was asked for since the last call.
 bool TakeReportRequest();
+// Child processes forked from now on end when this process ends, however it
+// ends (a message box a library shows from a child goes with the program).
+void EndChildrenWithProgram();
 
 }  // namespace grostan

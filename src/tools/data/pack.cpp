@@ -57,7 +57,7 @@ std::vector<WaveItem> PackSounds(const Manifest& m, const std::filesystem::path&
 
 }  // namespace
 
-int Pack(const std::vector<std::string>& args) {
+int Pack(const std::vector<std::string>& args, std::ostream& out) {
     if (args.size() != 2) throw UsageError{};
     const std::filesystem::path dir = args[0];
     const std::string& file = args[1];
@@ -67,11 +67,11 @@ int Pack(const std::vector<std::string>& args) {
     if (m.kind == CollectionKind::kPictures) {
         const std::vector<GraphicItem> items = PackPictures(m, dir);
         WriteGraphicFile(file, items);
-        std::printf("%zu pictures packed into %s\n", items.size(), file.c_str());
+        Print(out, "%zu pictures packed into %s\n", items.size(), file.c_str());
     } else {
         const std::vector<WaveItem> items = PackSounds(m, dir);
         WriteWaveFile(file, items);
-        std::printf("%zu sounds packed into %s\n", items.size(), file.c_str());
+        Print(out, "%zu sounds packed into %s\n", items.size(), file.c_str());
     }
     return 0;
 }

@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <stdexcept>
 
 #include "platform/formats/data_file.h"
@@ -85,20 +84,10 @@ PixelBlock ReadPng(const std::string& path, uint16_t key) {
     for (int y = 0; y < h; ++y) {
         const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
         for (int x = 0; x < w; ++x) {
-            const uint32_t px = row[x];
-            const uint32_t a = hasAlpha ? px >> 24 : 255;
+            // Without alpha the top byte means nothing: the pixel is opaque.
+            const uint32_t px = hasAlpha ? row[x] : row[x] | 0xFF000000u;
             uint16_t c = key;
-            if (a >= 128) {
-                // cairo keeps colours premultiplied; undo that for half-covered pixels.
-                uint32_t r = (px >> 16) & 0xff, g = (px >> 8) & 0xff, b = px & 0xff;
-                if (a < 255) {
-                    r = std::min<uint32_t>(255, (r * 255 + a / 2) / a);
-                    g = std::min<uint32_t>(255, (g * 255 + a / 2) / a);
-                    b = std::min<uint32_t>(255, (b * 255 + a / 2) / a);
-                }
-                c = NudgedOffKey(Rgb565(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b)),
-                                 key);
-            }
+            if ((px >> 24) >= 128) c = NudgedOffKey(PremultipliedArgbToRgb565(px), key);
             block.pixels[static_cast<size_t>(y) * w + x] = c;
         }
     }

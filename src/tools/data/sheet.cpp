@@ -93,7 +93,7 @@ void DrawCell(cairo_t* cr, const Cell& cell, double x, double y) {
 
 }  // namespace
 
-int Sheet(const std::vector<std::string>& args) {
+int Sheet(const std::vector<std::string>& args, std::ostream& log) {
     if (args.size() != 2) throw UsageError{};
     const std::string& file = args[0];
     const std::string& out = args[1];
@@ -135,7 +135,7 @@ int Sheet(const std::vector<std::string>& args) {
     if (drawn != CAIRO_STATUS_SUCCESS) throw DataFileError(out + ": cannot draw the sheet (" + cairo_status_to_string(drawn) + ")");
     if (cairo_surface_write_to_png(sheet.get(), out.c_str()) != CAIRO_STATUS_SUCCESS)
         throw DataFileError(out + ": cannot write the PNG file");
-    std::printf("%zu pictures on a %dx%d sheet in %s\n", items.size(), width, height, out.c_str());
+    Print(log, "%zu pictures on a %dx%d sheet in %s\n", items.size(), width, height, out.c_str());
     return 0;
 }
 

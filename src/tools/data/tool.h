@@ -2,7 +2,9 @@
 // grostan-data: the subcommands and the helpers they share.
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -11,12 +13,27 @@
 
 namespace grostan::data {
 
-// Each subcommand takes its arguments after the subcommand's name and
-// returns the exit code; file problems are thrown as DataFileError.
-int List(const std::vector<std::string>& args);
-int Unpack(const std::vector<std::string>& args);
-int Pack(const std::vector<std::string>& args);
-int Sheet(const std::vector<std::string>& args);
+// The whole tool: `args` are the command line after the program's name; what
+// a run says goes to `out`, its complaints to `err`. Returns the exit code.
+int RunDataTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// Each subcommand takes its arguments after the subcommand's name, says what
+// it did on `out` and returns the exit code; file problems are thrown as DataFileError.
+int List(const std::vector<std::string>& args, std::ostream& out);
+int Unpack(const std::vector<std::string>& args, std::ostream& out);
+int Pack(const std::vector<std::string>& args, std::ostream& out);
+int Sheet(const std::vector<std::string>& args, std::ostream& out);
+
+// printf to a stream.
+template <typename... Args>
+void Print(std::ostream& out, const char* format, Args... args) {
+    const int size = std::snprintf(nullptr, 0, format, args...);
+    if (size <= 0) return;
+    std::string text(static_cast<size_t>(size) + 1, '\0');
+    std::snprintf(text.data(), text.size(), format, args...);
+    text.pop_back();
+    out << text;
+}
 
 // Bad command-line arguments: main prints the usage.
 struct UsageError {};

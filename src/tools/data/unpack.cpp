@@ -21,7 +21,8 @@ std::string ManifestName(const std::string& file, const std::string& cp1251Name)
     return utf8;
 }
 
-void UnpackPictures(const std::string& file, const std::vector<uint8_t>& bytes, const std::filesystem::path& dir) {
+void UnpackPictures(const std::string& file, const std::vector<uint8_t>& bytes, const std::filesystem::path& dir,
+                    std::ostream& out) {
     const std::vector<GraphicItem> items = ParseGraphicFile(file, bytes);
     std::string manifest = ManifestHeader(CollectionKind::kPictures) + "\n";
     for (size_t i = 0; i < items.size(); ++i) {
@@ -34,10 +35,11 @@ void UnpackPictures(const std::string& file, const std::vector<uint8_t>& bytes, 
         manifest += png + "\t" + ManifestName(file, it.name) + settings;
     }
     WriteWholeFile((dir / kManifestName).string(), std::vector<uint8_t>(manifest.begin(), manifest.end()));
-    std::printf("%zu pictures unpacked into %s\n", items.size(), dir.string().c_str());
+    Print(out, "%zu pictures unpacked into %s\n", items.size(), dir.string().c_str());
 }
 
-void UnpackSounds(const std::string& file, const std::vector<uint8_t>& bytes, const std::filesystem::path& dir) {
+void UnpackSounds(const std::string& file, const std::vector<uint8_t>& bytes, const std::filesystem::path& dir,
+                    std::ostream& out) {
     const std::vector<WaveItem> items = ParseWaveFile(file, bytes);
     std::string manifest = ManifestHeader(CollectionKind::kSounds) + "\n";
     for (size_t i = 0; i < items.size(); ++i) {
@@ -50,12 +52,12 @@ void UnpackSounds(const std::string& file, const std::vector<uint8_t>& bytes, co
         manifest += wav + "\t" + ManifestName(file, it.name) + settings;
     }
     WriteWholeFile((dir / kManifestName).string(), std::vector<uint8_t>(manifest.begin(), manifest.end()));
-    std::printf("%zu sounds unpacked into %s\n", items.size(), dir.string().c_str());
+    Print(out, "%zu sounds unpacked into %s\n", items.size(), dir.string().c_str());
 }
 
 }  // namespace
 
-int Unpack(const std::vector<std::string>& args) {
+int Unpack(const std::vector<std::string>& args, std::ostream& out) {
     if (args.size() != 2) throw UsageError{};
     const std::string& file = args[0];
     const std::filesystem::path dir = args[1];
@@ -66,9 +68,9 @@ int Unpack(const std::vector<std::string>& args) {
     if (error) throw DataFileError(dir.string() + ": cannot create the folder (" + error.message() + ")");
 
     if (DetectKind(bytes) == CollectionKind::kSounds) {
-        UnpackSounds(file, bytes, dir);
+        UnpackSounds(file, bytes, dir, out);
     } else {
-        UnpackPictures(file, bytes, dir);
+        UnpackPictures(file, bytes, dir, out);
     }
     return 0;
 }

@@ -15,16 +15,6 @@ Canvas::~Canvas() {
 
 namespace {
 
-uint16_t ToRgb565(uint32_t argb, bool unpremultiply) {
-    uint32_t a = argb >> 24, r = (argb >> 16) & 0xff, g = (argb >> 8) & 0xff, b = argb & 0xff;
-    if (unpremultiply && a > 0 && a < 255) {
-        r = std::min<uint32_t>(255, r * 255 / a);
-        g = std::min<uint32_t>(255, g * 255 / a);
-        b = std::min<uint32_t>(255, b * 255 / a);
-    }
-    return Rgb565(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b));
-}
-
 PixelBlock Convert(cairo_surface_t* s, int w, int h, bool keyed) {
     cairo_surface_flush(s);
     const unsigned char* data = cairo_image_surface_get_data(s);
@@ -41,7 +31,8 @@ PixelBlock Convert(cairo_surface_t* s, int w, int h, bool keyed) {
             if (keyed && (px >> 24) < 128) {
                 c = kKeyColor;
             } else {
-                c = ToRgb565(px, keyed);
+                // Without a key a partly covered pixel keeps its colour over black.
+                c = PremultipliedArgbToRgb565(keyed ? px : px | 0xFF000000u);
                 if (c == kKeyColor) c = 0xF81E;  // an opaque pixel must never read as transparent
             }
             block.pixels[static_cast<size_t>(y) * w + x] = c;

@@ -9,13 +9,6 @@ namespace grostan::gen::sfx {
 
 namespace {
 
-Signal Finish(Signal s) {
-    Filter(s, Band::High, 20.0, 0.6);  // no off-centre drift
-    TrimSilence(s, 0.0015f * PeakOf(s));
-    Normalize(s, 0.89);
-    return s;
-}
-
 // Semitones from A4 of the notes used below.
 constexpr int kC6 = 15, kE6 = 19, kG5 = 10, kG6 = 22, kC7 = 27, kE7 = 31, kG7 = 34;
 
@@ -36,7 +29,7 @@ Signal BombCascade() {
         MixInto(s, Blast(spec, rng), times[i], gains[i]);
     }
     Reverb(s, 1.6, 0.6, 0.18);
-    return Finish(std::move(s));
+    return Finish(std::move(s), 0.0015f);
 }
 
 Signal HealingChime() {
@@ -48,7 +41,7 @@ Signal HealingChime() {
     Shape(shimmer, [](double t) { return 0.5 * (1.0 + std::sin(2.0 * kPi * 9.0 * t)) * std::exp(-t / 0.35) * std::min(1.0, t / 0.2); });
     MixInto(s, shimmer, 0.2, 0.12);
     Reverb(s, 1.2, 0.4, 0.25);
-    return Finish(std::move(s));
+    return Finish(std::move(s), 0.0015f);
 }
 
 Signal ExtraLife() {
@@ -69,7 +62,7 @@ Signal ExtraLife() {
     MixInto(s, held, kStep * 6, 0.5);
     Filter(s, Band::Low, 7000.0);
     Echo(s, 0.09, 0.3, 0.3);
-    return Finish(std::move(s));
+    return Finish(std::move(s), 0.0015f);
 }
 
 Signal CashRegister() {
@@ -93,7 +86,7 @@ Signal CashRegister() {
         MixInto(s, coin, when, rng.Range(0.06, 0.15));
     }
     Reverb(s, 0.6, 0.4, 0.12);
-    return Finish(std::move(s));
+    return Finish(std::move(s), 0.0015f);
 }
 
 Signal SkullOmen() {
@@ -114,7 +107,7 @@ Signal SkullOmen() {
     Shape(breath, Points({{0.0, 0.0}, {0.4, 1.0}, {1.6, 0.0}}));
     MixInto(s, breath, 0.1, 0.3);
     Reverb(s, 2.0, 0.6, 0.3);
-    return Finish(std::move(s));
+    return Finish(std::move(s), 0.0015f);
 }
 
 Signal ArtilleryWhistle() {
@@ -131,7 +124,7 @@ Signal ArtilleryWhistle() {
     MixInto(s, air, 0.0, 0.35);
     Shape(s, loud);
     Reverb(s, 0.7, 0.5, 0.15);
-    return Finish(std::move(s));
+    return Finish(std::move(s), 0.0015f);
 }
 
 Signal Reload() {
@@ -155,7 +148,7 @@ Signal Reload() {
     MixInto(s, slam, 0.35, 0.7);
     MixInto(s, Partials(0.2, 1300.0, {{1.0, 1.0, 0.04}, {2.2, 0.5, 0.03}, {3.1, 0.3, 0.02}}), 0.35, 0.3);
     Reverb(s, 0.3, 0.3, 0.1);
-    return Finish(std::move(s));
+    return Finish(std::move(s), 0.0015f);
 }
 
 Signal BalloonPop() {
@@ -172,7 +165,7 @@ Signal BalloonPop() {
     Decay(flap, 0.01, 0.002);
     MixInto(s, flap, 0.03, 0.25);
     Reverb(s, 0.25, 0.3, 0.08);
-    return Finish(std::move(s));
+    return Finish(std::move(s), 0.0015f);
 }
 
 Signal JetFlyBy() {
@@ -203,7 +196,7 @@ Signal JetFlyBy() {
     MixInto(s, whine2, 0.0, 0.07);
     Shape(s, loud);
     Reverb(s, 0.8, 0.6, 0.12);
-    return Finish(std::move(s));
+    return Finish(std::move(s), 0.0015f);
 }
 
 }  // namespace grostan::gen::sfx

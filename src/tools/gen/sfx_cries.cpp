@@ -77,10 +77,7 @@ Signal DeathCry(int kind) {
     Signal s = voice::SynthesizeCry(CryOfKind(kind));
     Filter(s, Band::Low, 8000.0);
     Reverb(s, 0.6, 0.5, 0.12);  // out in the open, some distance away
-    Filter(s, Band::High, 20.0, 0.6);
-    TrimSilence(s, 0.001f);
-    Normalize(s, 0.89);
-    return s;
+    return Finish(std::move(s), 0.001f, QuietOf::kFullScale);
 }
 
 Signal PlayerDeath() {
@@ -113,10 +110,7 @@ Signal PlayerDeath() {
     Shape(fall, Points({{0.0, 0.0}, {0.1, 0.6}, {0.9, 0.4}, {1.4, 0.0}}));
     MixInto(s, fall, 0.0, 0.5);
     Reverb(s, 1.0, 0.6, 0.18);
-    Filter(s, Band::High, 20.0, 0.6);
-    TrimSilence(s, 0.001f);
-    Normalize(s, 0.89);
-    return s;
+    return Finish(std::move(s), 0.001f, QuietOf::kFullScale);
 }
 
 }  // namespace grostan::gen::sfx

@@ -263,6 +263,13 @@ void TrimSilence(Signal& s, float threshold) {
     FadeOut(s, std::min(0.005, Seconds(s.size())));
 }
 
+Signal Finish(Signal s, float quiet, QuietOf of) {
+    Filter(s, Band::High, 20.0, 0.6);
+    TrimSilence(s, of == QuietOf::kPeak ? quiet * PeakOf(s) : quiet);
+    Normalize(s, 0.89);
+    return s;
+}
+
 void Echo(Signal& s, double delay, double feedback, double mix) {
     const size_t d = std::max<size_t>(1, Frames(delay));
     size_t repeats = 1;

@@ -79,6 +79,12 @@ void Normalize(Signal& s, double peak);
 float PeakOf(const Signal& s);
 void TrimSilence(Signal& s, float threshold);  // drop the quiet tail
 
+// The last step of every one-shot effect: no off-centre drift, the quiet tail
+// trimmed, headroom left. The tail is what stays below `quiet` times the
+// peak, or below `quiet` itself.
+enum class QuietOf { kPeak, kFullScale };
+Signal Finish(Signal s, float quiet, QuietOf of = QuietOf::kPeak);
+
 // Effects.
 void Echo(Signal& s, double delay, double feedback, double mix);   // grows the signal by its tail
 void Reverb(Signal& s, double size, double damping, double wet);   // small Schroeder room, grows the tail

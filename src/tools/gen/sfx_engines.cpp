@@ -60,7 +60,7 @@ void PulseGain(Signal& s, double rateHz, double sharpness, double floor) {
     }
 }
 
-Signal Finish(Signal s, double drive) {
+Signal FinishLoop(Signal s, double drive) {
     Drive(s, drive);
     // Off-centre drift would thump when the engine starts and stops.
     Signal tiled = Tile(s, kSettle);
@@ -105,7 +105,7 @@ Signal TankEngine() {
     Signal whine = LoopTone(420.0, 0.0, false);
     Shape(whine, [](double t) { return 0.7 + 0.3 * std::sin(2.0 * kPi * t / kLoop); });
     MixInto(s, whine, 0.0, 0.03);
-    return Finish(std::move(s), 1.4);
+    return FinishLoop(std::move(s), 1.4);
 }
 
 Signal TruckEngine() {
@@ -126,7 +126,7 @@ Signal TruckEngine() {
 
     // Loose body panels rattle.
     for (int k = 0; k < 40; ++k) MixWrapped(s, Click(rng.Range(2000.0, 4000.0), 0.0015, rng), rng.Uniform() * kLoop, rng.Range(0.03, 0.09));
-    return Finish(std::move(s), 1.5);
+    return FinishLoop(std::move(s), 1.5);
 }
 
 Signal RotorChop() {
@@ -154,7 +154,7 @@ Signal RotorChop() {
     Signal tail = LoopNoise(rng, Band::Pass, 1100.0, 2.0);
     PulseGain(tail, 52.5, 4.0, 0.2);
     MixInto(s, tail, 0.0, 0.3);
-    return Finish(std::move(s), 1.3);
+    return FinishLoop(std::move(s), 1.3);
 }
 
 }  // namespace grostan::gen::sfx

@@ -5,17 +5,6 @@
 
 namespace grostan::gen::sfx {
 
-namespace {
-
-Signal Finish(Signal s) {
-    Filter(s, Band::High, 20.0, 0.6);  // no off-centre drift
-    TrimSilence(s, 0.001f * PeakOf(s));
-    Normalize(s, 0.89);
-    return s;
-}
-
-}  // namespace
-
 Signal ButtonHover() {
     Random rng(701);
     Signal s = Sine(0.05, Constant(3000.0));
@@ -24,7 +13,7 @@ Signal ButtonHover() {
     Filter(tick, Band::High, 4000.0);
     Decay(tick, 0.001, 0.0001);
     MixInto(s, tick, 0.0, 0.3);
-    return Finish(std::move(s));
+    return Finish(std::move(s), 0.001f);
 }
 
 Signal ButtonClick() {
@@ -36,7 +25,7 @@ Signal ButtonClick() {
     MixInto(s, body, 0.0, 0.5);
     MixInto(s, Click(1800.0, 0.0015, rng), 0.03, 0.5);
     Reverb(s, 0.15, 0.3, 0.05);
-    return Finish(std::move(s));
+    return Finish(std::move(s), 0.001f);
 }
 
 Signal PauseChime(bool down) {
@@ -47,7 +36,7 @@ Signal PauseChime(bool down) {
     MixInto(s, Bell(down ? high : low, 0.7, 0.2), 0.0, 0.7);
     MixInto(s, Bell(down ? low : high, 0.8, 0.25), 0.14, 0.8);
     Reverb(s, 0.6, 0.4, 0.15);
-    return Finish(std::move(s));
+    return Finish(std::move(s), 0.001f);
 }
 
 }  // namespace grostan::gen::sfx

@@ -9,14 +9,6 @@ namespace grostan::gen::sfx {
 
 namespace {
 
-// Finishing touch of every effect here: trim the dead tail, leave headroom.
-Signal Finish(Signal s) {
-    Filter(s, Band::High, 20.0, 0.6);  // no off-centre drift
-    TrimSilence(s, 0.0015f * PeakOf(s));
-    Normalize(s, 0.89);
-    return s;
-}
-
 // A burst of `shots` rounds, `interval` apart with a little human unevenness.
 Signal Burst(const ShotSpec& spec, int shots, double interval, Random& rng) {
     Signal out;
@@ -37,7 +29,7 @@ Signal PlayerShot() {
     ShotSpec spec;
     Signal s = Shot(spec, rng);
     Reverb(s, 0.35, 0.5, 0.12);
-    return Finish(std::move(s));
+    return Finish(std::move(s), 0.0015f);
 }
 
 Signal MissRicochet() {
@@ -60,7 +52,7 @@ Signal MissRicochet() {
     MixInto(whine, air, 0.0, 0.35);
     MixInto(s, whine, 0.025, 0.45);
     Reverb(s, 0.4, 0.4, 0.15);
-    return Finish(std::move(s));
+    return Finish(std::move(s), 0.0015f);
 }
 
 Signal SmgBurst() {
@@ -79,7 +71,7 @@ Signal SmgBurst() {
     Signal s = Burst(spec, 5, 0.072, rng);
     Filter(s, Band::Low, 7000.0);  // a little distance
     Reverb(s, 0.5, 0.5, 0.12);
-    return Finish(std::move(s));
+    return Finish(std::move(s), 0.0015f);
 }
 
 Signal HeavyMachineGun() {
@@ -99,7 +91,7 @@ Signal HeavyMachineGun() {
     Signal s = Burst(spec, 6, 0.105, rng);
     Filter(s, Band::Low, 6000.0);
     Reverb(s, 0.7, 0.5, 0.15);
-    return Finish(std::move(s));
+    return Finish(std::move(s), 0.0015f);
 }
 
 Signal RocketLaunch() {
@@ -131,7 +123,7 @@ Signal RocketLaunch() {
         MixInto(s, Click(rng.Range(2000.0, 6000.0), 0.0012, rng), when, 0.25 * (1.0 - when));
     }
     Reverb(s, 0.8, 0.5, 0.15);
-    return Finish(std::move(s));
+    return Finish(std::move(s), 0.0015f);
 }
 
 Signal VehicleCannon() {
@@ -153,7 +145,7 @@ Signal VehicleCannon() {
     Signal ring = Partials(0.4, 410.0, {{1.0, 1.0, 0.09}, {2.43, 0.6, 0.06}, {3.87, 0.3, 0.04}});
     MixInto(s, ring, 0.01, 0.08);
     Reverb(s, 1.3, 0.55, 0.22);
-    return Finish(std::move(s));
+    return Finish(std::move(s), 0.0015f);
 }
 
 Signal ShellImpact() {
@@ -178,7 +170,7 @@ Signal ShellImpact() {
         MixInto(s, clod, when, rng.Range(0.05, 0.2));
     }
     Reverb(s, 1.0, 0.6, 0.15);
-    return Finish(std::move(s));
+    return Finish(std::move(s), 0.0015f);
 }
 
 Signal FleshHit() {
@@ -195,7 +187,7 @@ Signal FleshHit() {
     Decay(squelch, 0.04, 0.004);
     MixInto(s, squelch, 0.008, 0.6);
     Drive(s, 1.6);
-    return Finish(std::move(s));
+    return Finish(std::move(s), 0.0015f);
 }
 
 Signal MetalHit() {
@@ -215,7 +207,7 @@ Signal MetalHit() {
     Decay(spark, 0.012, 0.0005);
     MixInto(s, spark, 0.0, 0.4);
     Reverb(s, 0.5, 0.3, 0.12);
-    return Finish(std::move(s));
+    return Finish(std::move(s), 0.0015f);
 }
 
 Signal VehicleExplosion() {
@@ -223,7 +215,7 @@ Signal VehicleExplosion() {
     BlastSpec spec;
     Signal s = Blast(spec, rng);
     Reverb(s, 1.4, 0.6, 0.18);
-    return Finish(std::move(s));
+    return Finish(std::move(s), 0.0015f);
 }
 
 Signal TankExplosion() {
@@ -248,7 +240,7 @@ Signal TankExplosion() {
         MixInto(s, piece, when, rng.Range(0.03, 0.08));
     }
     Reverb(s, 1.8, 0.6, 0.2);
-    return Finish(std::move(s));
+    return Finish(std::move(s), 0.0015f);
 }
 
 }  // namespace grostan::gen::sfx

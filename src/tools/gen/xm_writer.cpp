@@ -4,6 +4,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "platform/formats/data_file.h"
+
 namespace grostan::gen::xm {
 
 Pattern::Pattern(int rows, int channels)
@@ -29,32 +31,7 @@ void Tune(Sample& sample, double sampleRate, double pitchHz) {
 
 namespace {
 
-class Bytes {
-public:
-    void U8(unsigned v) { data_.push_back(static_cast<uint8_t>(v)); }
-    void U16(unsigned v) {
-        U8(v & 0xFF);
-        U8((v >> 8) & 0xFF);
-    }
-    void U32(uint32_t v) {
-        U16(v & 0xFFFF);
-        U16(v >> 16);
-    }
-    // Fixed-width text, cut or padded with zeros.
-    void Text(const std::string& s, size_t width) {
-        for (size_t i = 0; i < width; ++i) U8(i < s.size() ? static_cast<uint8_t>(s[i]) : 0);
-    }
-    void Zeros(size_t n) { data_.insert(data_.end(), n, 0); }
-    size_t Size() const { return data_.size(); }
-    void PatchU16(size_t at, unsigned v) {
-        data_[at] = static_cast<uint8_t>(v & 0xFF);
-        data_[at + 1] = static_cast<uint8_t>((v >> 8) & 0xFF);
-    }
-    std::vector<uint8_t>& Data() { return data_; }
-
-private:
-    std::vector<uint8_t> data_;
-};
+using Bytes = ByteWriter;
 
 void Fail(const std::string& what) { throw std::invalid_argument("XM module: " + what); }
 

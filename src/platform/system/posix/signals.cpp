@@ -3,6 +3,10 @@
 #include <atomic>
 #include <csignal>
 
+#include <pthread.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
 namespace grostan {
 
 namespace {
@@ -22,7 +26,22 @@ void Handle(int signal, void (*handler)(int)) {
     sigaction(signal, &action, nullptr);
 }
 
+pid_t forkingParent = 0;
+
+// Runs in each new child: the kernel ends it when its parent goes; a parent
+// that went before the request took effect ends it here.
+extern "C" void EndWithParent() {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != forkingParent) _exit(1);
+}
+
 }  // namespace
+
+void EndChildrenWithProgram() {
+    if (forkingParent != 0) return;
+    forkingParent = getpid();
+    pthread_atfork(nullptr, nullptr, EndWithParent);
+}
 
 void InstallSignals() {
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) Handle(signal, OnShutdownSignal);

@@ -16,7 +16,7 @@ namespace {
 
 }  // namespace
 
-int Sheet(const std::vector<std::string>&) { NoPictures("sheet"); }
+int Sheet(const std::vector<std::string>&, std::ostream&) { NoPictures("sheet"); }
 
 void WritePng(const std::string& path, const PixelBlock&, uint16_t) { NoPictures(path); }
 
