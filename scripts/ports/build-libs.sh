@@ -5,13 +5,17 @@
 # Each library is rebuilt only when its source version, what it is built on,
 # the compiler or the recipe below changes (a stamp per library).
 set -euo pipefail
-target="${1:?usage: build-libs.sh web|windows}"
+target="${1:-}"
+case "$target" in
+  web|windows) ;;
+  *) echo "usage: build-libs.sh web|windows" >&2; exit 2 ;;
+esac
 here="$(cd "$(dirname "$0")" && pwd)"
 repo="$(cd "$here/../.." && pwd)"
 ports="${PORTS_DIR:-$repo/build/ports}"
 jobs="${JOBS:-2}"
 # A library's recipe version: bump it when its build_* function changes.
-declare -A recipe=([freetype]=1 [libjpeg-turbo]=2 [libxmp]=1 [libsdl2]=2 [libsdl2-ttf]=2)
+declare -A recipe=([freetype]=1 [libjpeg-turbo]=4 [libxmp]=2 [libsdl2]=2 [libsdl2-ttf]=2)
 
 bash "$here/install-port-deps.sh"
 bash "$here/fetch-sources.sh"
@@ -35,7 +39,6 @@ case "$target" in
     cmake_cmd=(emcmake cmake -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/toolchains/emscripten.cmake")
     configure_cmd=(emconfigure ./configure --host=none)
     make_cmd=(emmake make) ;;
-  *) echo "build-libs: unknown target '$target' (web or windows)" >&2; exit 2 ;;
 esac
 
 # Configures, builds and installs a CMake project from src/$1 into the prefix.
@@ -45,9 +48,9 @@ cmake_lib() {
   "${cmake_cmd[@]}" -S "$src/$lib" -B "$work/$lib" -G "Unix Makefiles" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
     -DGROSTAN_PORT_PREFIX="$prefix" \
-    -DBUILD_SHARED_LIBS=OFF "$@" >"$work/$lib.log"
-  cmake --build "$work/$lib" -j"$jobs" >>"$work/$lib.log"
-  cmake --install "$work/$lib" >>"$work/$lib.log"
+    -DBUILD_SHARED_LIBS=OFF "$@"
+  cmake --build "$work/$lib" -j"$jobs"
+  cmake --install "$work/$lib"
 }
 
 build_freetype() {
@@ -57,10 +60,20 @@ build_freetype() {
 }
 
 build_libjpeg-turbo() {
-  local simd=ON
+  local simd=ON b="$work/libjpeg-turbo"
   [ "$target" = web ] && simd=OFF   # no wasm SIMD code in this version
-  cmake_lib libjpeg-turbo -DENABLE_SHARED=OFF -DENABLE_STATIC=ON \
-    -DWITH_TURBOJPEG=OFF -DWITH_SIMD="$simd" -DCMAKE_ASM_NASM_COMPILER=nasm
+  rm -rf "$b"
+  "${cmake_cmd[@]}" -S "$src/libjpeg-turbo" -B "$b" -G "Unix Makefiles" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
+    -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF \
+    -DWITH_SIMD="$simd" -DCMAKE_ASM_NASM_COMPILER=nasm
+  # Only the library: linking its command-line tools costs more than the
+  # library itself, most of all with emscripten. So install by hand.
+  cmake --build "$b" -j"$jobs" --target jpeg-static
+  mkdir -p "$prefix/include" "$prefix/lib/pkgconfig"
+  cp "$b/libjpeg.a" "$prefix/lib/"
+  cp "$src"/libjpeg-turbo/{jpeglib.h,jerror.h,jmorecfg.h} "$b/jconfig.h" "$prefix/include/"
+  cp "$b/pkgscripts/libjpeg.pc" "$prefix/lib/pkgconfig/"
 }
 
 build_libsdl2() {
@@ -90,13 +103,16 @@ build_libxmp() {
   rm -rf "$work/libxmp" && cp -a "$src/libxmp" "$work/libxmp"
   (cd "$work/libxmp" &&
    "${configure_cmd[@]}" --prefix="$prefix" --enable-static --disable-shared \
-     --disable-depackers --disable-prowizard >"$work/libxmp.log" &&
-   "${make_cmd[@]}" -j"$jobs" >>"$work/libxmp.log" &&
-   "${make_cmd[@]}" install >>"$work/libxmp.log")
-  # Static on Windows: users must not see xmp.h's dllimport declarations.
-  [ "$target" = windows ] &&
-    sed -i 's|^Cflags: .*|& -DBUILDING_STATIC|' "$prefix/lib/pkgconfig/libxmp.pc"
-  return 0
+     --disable-depackers --disable-prowizard &&
+   "${make_cmd[@]}" -j"$jobs" && "${make_cmd[@]}" install)
+  case "$target" in
+    # Static on Windows: users must not see xmp.h's dllimport declarations.
+    windows) sed -i 's|^Cflags: .*|& -DBUILDING_STATIC|' "$prefix/lib/pkgconfig/libxmp.pc" ;;
+    # xmp.h includes emscripten.h inside its extern "C", which breaks the C++
+    # templates in it; included first, the include guard keeps it out.
+    web) sed -i 's|^#define XMP_H$|&\n#ifdef __EMSCRIPTEN__\n#include <emscripten.h>\n#endif|' \
+           "$prefix/include/xmp.h" ;;
+  esac
 }
 
 # Order matters: SDL2_ttf is built on SDL2 and FreeType.
@@ -108,7 +124,15 @@ for lib in freetype libjpeg-turbo libxmp libsdl2 libsdl2-ttf; do
   [ "$(cat "$stamp" 2>/dev/null)" = "$want" ] && continue
   echo "build-libs: $target $lib $(cat "$src/$lib.version")"
   start=$SECONDS
-  "build_$lib" || { echo "build-libs: $lib failed, see $work/$lib.log" >&2; exit 1; }
+  # The compilers' chatter goes to a log; a failure shows its end.
+  log="$work/$lib.log"
+  # (Not inside an if or ||: there bash would ignore set -e in the recipe.)
+  set +e; ( set -e; "build_$lib" ) >"$log" 2>&1; status=$?; set -e
+  if [ "$status" -ne 0 ]; then
+    tail -n 40 "$log" >&2
+    echo "build-libs: $target $lib failed, whole log in $log" >&2
+    exit 1
+  fi
   echo "$want" > "$stamp"
   echo "build-libs: $lib done in $((SECONDS - start))s"
 done
