@@ -41,6 +41,13 @@ std::vector<WaveItem> SoundFixture();
 // A solid-colour JPEG made on the spot, baseline or progressive.
 std::vector<uint8_t> Jpeg(int width, int height, uint8_t r, uint8_t g, uint8_t b, bool progressive = false);
 
+// The bytes at `address` are a collection's own, read in place from `file`:
+// a read-only mapping of it on Linux, on Windows the read-only block it was
+// read into (which no longer names the file). False for the heap.
+bool InCollectionMemory(const void* address, const std::filesystem::path& file);
+// A name that opens but is no regular file ("/dev/null", Windows' "NUL").
+const char* NotAFile();
+
 // A temporary working folder holding Data/Graphic.dxg and Data/Music.dxw with
 // every name the game asks for; the process works inside it while it lives.
 class GameFolder {

@@ -10,7 +10,7 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 
 file(GLOB TEST_SRC CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp ${CMAKE_CURRENT_SOURCE_DIR}/windows/*_test.cpp)
 set(LINUX_ONLY_TESTS
-  data_tool_test.cpp      # runs grostan-data as a child process (fork, wait)
+  data_tool_test.cpp      # POSIX processes, and PNG pictures through cairo
   formats_test.cpp        # limits its memory with setrlimit
   music_tracks_test.cpp   # reads the generator's tracks: the generator is Linux-only
   xm_writer_test.cpp      # the generator's XM writer
@@ -21,8 +21,8 @@ set(LINUX_ONLY_TESTS
 foreach(name IN LISTS LINUX_ONLY_TESTS)
   list(REMOVE_ITEM TEST_SRC ${CMAKE_CURRENT_SOURCE_DIR}/${name})
 endforeach()
-add_executable(grostan-tests ${TEST_SRC} test_support.cpp)
-target_link_libraries(grostan-tests PRIVATE grostan_run grostan_mix_render grostan_loudness grostan_system
+add_executable(grostan-tests ${TEST_SRC} test_support.cpp windows/collection_memory.cpp)
+target_link_libraries(grostan-tests PRIVATE grostan_run grostan_mix_render grostan_loudness grostan_system grostan_xm_writer
                       grostan_text grostan_codec grostan_links gtest_main PkgConfig::XMP PkgConfig::JPEG)
 # Z: is the build machine's root in every Wine prefix.
 target_compile_definitions(grostan-tests PRIVATE GAME_DIR="Z:${GAME_DIR}" TOOLS_DIR="Z:${GAME_DIR}"

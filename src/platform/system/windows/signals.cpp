@@ -31,4 +31,8 @@ bool ShutdownSignalled() { return shutdownSignalled.load(); }
 // Windows has no report signal; the window tests read the screen instead.
 bool TakeReportRequest() { return false; }
 
+// Nothing to do: SDL shows its message box from this process on Windows,
+// and the game starts no other program that should end with it.
+void EndChildrenWithProgram() {}
+
 }  // namespace grostan
