@@ -88,12 +88,12 @@ double MedianOf(int runs, double (*measure)(const std::string&), const std::stri
 double StatusMb(const char* key) {
     if (std::strcmp(key, "RssFile:") == 0) return 0;
     if (std::strcmp(key, "RssAnon:") != 0) return -1;
-    PROCESS_MEMORY_COUNTERS_EX counters{};
+    PROCESS_MEMORY_COUNTERS counters{};
     counters.cb = sizeof counters;
-    if (!GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
-                              sizeof counters))
-        return -1;
-    return static_cast<double>(counters.PrivateUsage) / (1024.0 * 1024.0);
+    if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) return -1;
+    // The commit charge: the same figure as PrivateUsage on Windows, and the
+    // one of the two Wine fills in.
+    return static_cast<double>(counters.PagefileUsage) / (1024.0 * 1024.0);
 }
 
 std::string OwnProgram() {

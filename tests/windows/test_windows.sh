@@ -111,6 +111,8 @@ wait_for 60 "the menu" "$menu_test" 240 34 320 36
 cp "$work/shot.png" "$out/windows-menu.png"
 click_at 400 58                                          # New game
 wait_for 20 "the level" '! { '"$menu_test"'; }' 240 34 320 36
+sleep 5                                                  # past the level's intro
+import -window root "$out/windows-game.png"
 close_window
 wait_for 10 "the question to leave the level" "$question_test" 200 143 400 4
 click_at 302 339                                         # Yes: back to the menu
