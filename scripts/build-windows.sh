@@ -2,7 +2,7 @@
 # Builds the 64-bit Windows game into build-windows/: grostan.exe,
 # grostan-data.exe and the data (share\Data, share\Music) in
 # build-windows/grostan/, the zip grostan-VERSION-windows-x64.zip, the
-# installer setup.exe, grostan-tests.exe and grostan-bench.exe.
+# installer setup.exe, and grostan-tests.exe.
 #   scripts/build-windows.sh [NATIVE_BUILD]   (default: build)
 # The data and the icon come from a native build's generator (built here if
 # missing); the libraries are built once by scripts/ports/build-libs.sh and
@@ -27,14 +27,14 @@ if [ ! -f "$native/CMakeCache.txt" ]; then
 fi
 cmake --build "$native" -j2 --target grostan-gen game_data >/dev/null
 
-# Release at -O2, no debug information, only the targets the port ships,
-# tests and measures.
+# Release at -O2, no debug information, only the targets the port ships and
+# tests (scripts/bench-windows.sh builds the benchmark when asked).
 cmake -S "$repo" -B "$out/cmake" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
   -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/toolchains/mingw-w64-x86_64.cmake" \
   -DGROSTAN_PORT_PREFIX="$out/ports/windows/prefix" \
   -DGROSTAN_NATIVE_GEN="$native/src/tools/grostan-gen" "${launcher[@]}" >/dev/null
-cmake --build "$out/cmake" -j2 --target grostan grostan-data grostan-tests grostan-bench
+cmake --build "$out/cmake" -j2 --target grostan grostan-data grostan-tests
 
 version="$(sed -n 's/^project(grostan VERSION \([0-9.]*\).*/\1/p' "$repo/CMakeLists.txt")"
 game="$out/grostan"
@@ -42,8 +42,7 @@ rm -rf "$game" && mkdir -p "$game/share"
 cp "$out/cmake/game/grostan.exe" "$out/cmake/game/grostan-data.exe" "$game/"
 cp -r "$native/game/Data" "$native/game/Music" "$game/share/"
 x86_64-w64-mingw32-strip "$game"/*.exe
-cp "$out/cmake/game/grostan.exe" "$out/cmake/game/grostan-data.exe" "$out/cmake/tests/grostan-tests.exe" \
-   "$out/cmake/bench/grostan-bench.exe" "$out/"
+cp "$out/cmake/game/grostan.exe" "$out/cmake/game/grostan-data.exe" "$out/cmake/tests/grostan-tests.exe" "$out/"
 # The unit suite reads the data from the cross build's game folder.
 rm -rf "$out/cmake/game/Data" "$out/cmake/game/Music"
 cp -r "$native/game/Data" "$native/game/Music" "$out/cmake/game/"
