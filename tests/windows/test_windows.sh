@@ -35,6 +35,9 @@ roaming="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming"
 
 echo "windows test: unit suite"
 (cd "$work" && wine "$out/grostan-tests.exe" --gtest_shuffle --gtest_brief=1) || fail "grostan-tests.exe failed"
+# Wine's server and desktop outlive a program by a few seconds; started
+# without a display, they would refuse the game its window.
+wineserver --wait
 
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
