@@ -2,7 +2,6 @@
 // floor of raw surface work, the start-up time to the first presented frame,
 // and the audio mix; ends with one "name=value" line per figure.
 
-#include <benchmark/benchmark.h>
 #include <time.h>
 
 #include <algorithm>
@@ -18,6 +17,7 @@
 #include "processes.h"
 #include "game/main_form.h"
 #include "platform/system/game_folders.h"
+#include "platform/system/temporary_folder.h"
 #include "platform/formats/graphic_file.h"
 #include "platform/dx/image_list.h"
 #include "platform/dx/sprite_engine.h"
@@ -26,6 +26,12 @@
 namespace {
 
 using namespace grostan;
+
+// Keeps the compiler from dropping drawing whose result nobody reads.
+template <class T>
+void KeepAlive(T* p) {
+    asm volatile("" : : "r"(p) : "memory");
+}
 
 // Median milliseconds of one call over several runs; `before` runs untimed
 // ahead of each call.
@@ -116,7 +122,7 @@ struct FrameBench {
         engine.SweepDead();
         surface.Fill(0);
         engine.DrawAll();
-        benchmark::DoNotOptimize(surface.Pixels());
+        KeepAlive(surface.Pixels());
     }
 };
 
@@ -136,7 +142,7 @@ struct Floor {
         surface.Fill(0);
         surface.CopyBlock(picture, 0, 0);
         surface.DrawKeyed(layer, TRect{0, 0, 800, 600}, 0, 0, 0xF81F);
-        benchmark::DoNotOptimize(surface.Pixels());
+        KeepAlive(surface.Pixels());
     }
 };
 
@@ -210,19 +216,16 @@ class ScratchUserFolder {
 public:
     explicit ScratchUserFolder(const std::filesystem::path& data) {
         SetDataFolder(std::filesystem::absolute(data));
-        char name[] = "/tmp/grostan-bench-XXXXXX";
-        if (mkdtemp(name)) {
-            dir_ = name;
-            std::filesystem::current_path(dir_);
-        }
+        if (!dir_.Path().empty()) std::filesystem::current_path(dir_.Path());
     }
     ~ScratchUserFolder() {
+        // Out of the folder before it goes: Windows cannot remove a working folder.
         std::error_code ec;
-        if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
+        std::filesystem::current_path(DataFile(""), ec);
     }
 
 private:
-    std::filesystem::path dir_;
+    TemporaryFolder dir_{"grostan-bench-"};
 };
 
 }  // namespace
@@ -242,7 +245,7 @@ int main(int argc, char** argv) {
         }
     }
     const ScratchUserFolder scratch(dataFolder);
-    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string self = bench::OwnProgram();
 
     FrameBench frame;
     for (int i = 0; i < 20; ++i) frame.Frame();  // warm caches
@@ -251,7 +254,7 @@ int main(int argc, char** argv) {
     std::printf("engine frame: move, sweep, fill, draw of 100 sprites over a tiled background: %.3f ms\n", frameMs);
     std::printf("floor: fill, full-screen copy, full-screen colour-keyed layer: %.3f ms\n", floorMs);
 
-    const std::string game = (dataFolder / "grostan").string();
+    const std::string game = bench::GameProgram(dataFolder);
     const double startupMs = bench::MedianOf(5, StartupOnce, game);
     if (startupMs < 0) std::printf("start-up: no game and collections in this folder (run from build/game)\n");
     const double spawnMs = bench::MedianOf(5, SpawnOnce, game);

@@ -2,7 +2,6 @@
 // its software renderer, so no screen is needed and no GPU hides the cost.
 
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -15,8 +14,8 @@ namespace grostan::bench {
 
 PresentFigures MeasurePresent(const Surface& busy) {
     PresentFigures f;
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
+    SetEnvironment("SDL_VIDEODRIVER", "dummy");
+    SetEnvironment("SDL_RENDER_DRIVER", "software");
     std::unique_ptr<Host> host;
     try {
         host = CreateSdlHost();

@@ -2,6 +2,7 @@
 // Child processes of the benchmark: start-up, spawn and memory are measured
 // in fresh processes so nothing the benchmark did before is counted.
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,16 @@ ChildRun RunChild(const std::string& program, const std::vector<std::string>& ar
 // Median of `runs` values of `measure` (negative: failed, which fails the whole).
 double MedianOf(int runs, double (*measure)(const std::string&), const std::string& program);
 
-// One line of /proc/self/status in MB ("RssAnon:" and the like).
+// One line of /proc/self/status in MB ("RssAnon:" and the like). Windows has
+// no such file: "RssAnon:" is the process's private memory there, and
+// "RssFile:" is 0 (its collections are read into that memory, not mapped).
 double StatusMb(const char* key);
+
+// This benchmark's own program, to start it again as a child.
+std::string OwnProgram();
+// The game's program in `folder` ("grostan", or "grostan.exe" on Windows).
+std::string GameProgram(const std::filesystem::path& folder);
+// Sets an environment variable for this process and its children.
+void SetEnvironment(const char* name, const char* value);
 
 }  // namespace grostan::bench

@@ -13,3 +13,5 @@ cd ..
 bash scripts/sanitized_tests.sh
 # The game built for web pages, played in headless Chromium against grostan-server --web.
 bash scripts/web/test-web.sh
+# The 64-bit Windows build: cross-compiled, then its tests under Wine.
+bash scripts/test-windows.sh

@@ -51,7 +51,7 @@ class VomarkLibrary : public ::testing::Test {
 protected:
     void SetUp() override {
         deliveries.clear();
-        ASSERT_TRUE(Vomark::DLLinitializeVomark(dir_.c_str(), ""));
+        ASSERT_TRUE(Vomark::DLLinitializeVomark(dir_.string().c_str(), ""));
         Vomark::DLLsetPreDownloadFunction(RecordPre);
         Vomark::DLLsetDownloadCompleteFunction(RecordComplete);
     }
@@ -138,7 +138,7 @@ TEST_F(VomarkLibrary, CountsImpressionsPerName) {
     EXPECT_EQ(Vomark::ImpressionCount("a"), 2);
     EXPECT_EQ(Vomark::ImpressionCount("b"), 1);
     EXPECT_EQ(Vomark::LastImpression().leftTimesTop, 12);
-    Vomark::DLLinitializeVomark(dir_.c_str(), "");
+    Vomark::DLLinitializeVomark(dir_.string().c_str(), "");
     EXPECT_EQ(Vomark::ImpressionCount("a"), 0);
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <functional>
 #include <vector>
 
@@ -83,7 +84,7 @@ TEST(LoudnessMeter, ReadsKnownSignals) {
         std::vector<float> s;
         const double amplitude = std::pow(10.0, dbfs / 20.0);
         for (int i = 0; i < static_cast<int>(seconds * rate); ++i)
-            for (int c = 0; c < channels; ++c) s.push_back(static_cast<float>(amplitude * std::sin(2 * M_PI * hz * i / rate)));
+            for (int c = 0; c < channels; ++c) s.push_back(static_cast<float>(amplitude * std::sin(2 * std::numbers::pi * hz * i / rate)));
         return s;
     };
     const auto then = [](std::vector<float> a, const std::vector<float>& b) {
@@ -116,7 +117,7 @@ TEST(LoudnessMeter, ReadsKnownSignals) {
 TEST(LoudnessMeter, ShortEffectsCountTheirEnergyInABlock) {
     std::vector<int16_t> longTone, shortTone;
     for (int i = 0; i < 2 * kRate; ++i) {
-        const auto v = static_cast<int16_t>(std::lrint(32767.0 * std::sin(2 * M_PI * 1000.0 * i / kRate)));
+        const auto v = static_cast<int16_t>(std::lrint(32767.0 * std::sin(2 * std::numbers::pi * 1000.0 * i / kRate)));
         longTone.push_back(v);
         if (i < kRate / 10) shortTone.push_back(v);
     }

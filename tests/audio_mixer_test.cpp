@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <numbers>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -148,7 +149,7 @@ std::shared_ptr<const WaveItem> Sine(double hz, double seconds, int pan = 0, boo
     w->maxCopies = 8;
     const int frames = static_cast<int>(seconds * Mixer::kSampleRate);
     for (int i = 0; i < frames; ++i)
-        w->samples.push_back(static_cast<int16_t>(std::lrint(32767.0 * std::sin(2.0 * M_PI * hz * i / Mixer::kSampleRate))));
+        w->samples.push_back(static_cast<int16_t>(std::lrint(32767.0 * std::sin(2.0 * std::numbers::pi * hz * i / Mixer::kSampleRate))));
     return w;
 }
 
@@ -172,7 +173,7 @@ public:
     void RenderMusic(int16_t* stereo, int frames) override {
         for (int i = 0; i < frames; ++i, ++at_) {
             const double t = static_cast<double>(at_) / Mixer::kSampleRate;
-            const double v = 0.5 * std::sin(2 * M_PI * 110 * t) + 0.5 * std::sin(2 * M_PI * 165 * t);
+            const double v = 0.5 * std::sin(2 * std::numbers::pi * 110 * t) + 0.5 * std::sin(2 * std::numbers::pi * 165 * t);
             stereo[2 * i] = stereo[2 * i + 1] = static_cast<int16_t>(std::lrint(32767.0 * v));
         }
     }

@@ -3,12 +3,9 @@
 // the files are replaced on disk.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "platform/formats/data_file.h"
 #include "platform/dx/image_list.h"
@@ -21,26 +18,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The file a read-only mapping of this process holds at `address`; empty
-// when the address is not in a mapped file (the heap, for instance).
-std::string MappedFileAt(const void* address) {
-    const auto at = reinterpret_cast<uintptr_t>(address);
-    std::ifstream maps("/proc/self/maps");
-    std::string line;
-    while (std::getline(maps, line)) {
-        std::istringstream in(line);
-        std::string range, perms, offset, device, inode, path;
-        in >> range >> perms >> offset >> device >> inode >> path;
-        const uintptr_t start = std::stoull(range.substr(0, range.find('-')), nullptr, 16);
-        const uintptr_t end = std::stoull(range.substr(range.find('-') + 1), nullptr, 16);
-        if (at >= start && at < end) return perms[1] == '-' ? path : "";
-    }
-    return "";
-}
-
 class CollectionsInPlace : public ::testing::Test {
 protected:
-    std::string Path(const char* file) const { return fs::canonical(dir_).string() + "/" + file; }
+    std::string Path(const char* file) const { return (fs::canonical(dir_) / file).string(); }
 
     test::TempFolder folder_;
     const fs::path& dir_ = folder_.Path();
@@ -55,7 +35,7 @@ TEST_F(CollectionsInPlace, PicturesAreDrawnFromTheMappedFile) {
     for (const char* name : {"strip", "dot"}) {
         SCOPED_TRACE(name);
         const TPictureCollectionItem& item = list.FindPicture(name);
-        EXPECT_EQ(MappedFileAt(item.Picture().pixels), file);
+        EXPECT_TRUE(test::InCollectionMemory(item.Picture().pixels, file));
         EXPECT_EQ(reinterpret_cast<uintptr_t>(item.Picture().pixels) % 16, 0u);
     }
     Surface surface(4, 4);
@@ -65,7 +45,7 @@ TEST_F(CollectionsInPlace, PicturesAreDrawnFromTheMappedFile) {
 
     // Pictures made in memory keep their own pixels.
     list.Assign({test::SolidPicture("own", 2, 2, 5)});
-    EXPECT_EQ(MappedFileAt(list.FindPicture("own").Picture().pixels), "");
+    EXPECT_FALSE(test::InCollectionMemory(list.FindPicture("own").Picture().pixels, file));
 }
 
 // Patterns without a transparent pixel are drawn as plain copies once known;
@@ -98,7 +78,7 @@ TEST_F(CollectionsInPlace, SoundsAreMixedFromTheMappedFile) {
     TDXWaveList list(sound);
     list.LoadFromFile(file);
     const WaveItem& wave = list.Find("shot").Wave();
-    EXPECT_EQ(MappedFileAt(wave.Samples().data()), file);
+    EXPECT_TRUE(test::InCollectionMemory(wave.Samples().data(), file));
     EXPECT_TRUE(wave.samples.empty());  // no copy beside the mapping
 
     list.Find("shot").Play();
@@ -150,7 +130,7 @@ TEST_F(CollectionsInPlace, WhatIsNotAFileIsRefusedByName) {
     } cases[] = {
         {Path("missing.dxg"), "cannot open"},
         {Path("folder.dxg"), "folder"},
-        {"/dev/null", "not a regular file"},
+        {test::NotAFile(), "not a regular file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);

@@ -1,7 +1,5 @@
 #include "test_support.h"
 
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -17,15 +15,8 @@
 
 namespace grostan::test {
 
-TempFolder::TempFolder(const std::string& prefix) {
-    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder from " + pattern);
-    path_ = pattern;
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
+TempFolder::TempFolder(const std::string& prefix) : folder_((prefix + "-").c_str()) {
+    if (folder_.Path().empty()) throw std::runtime_error("cannot make a temporary folder for " + prefix);
 }
 
 std::string ReadFileText(const std::filesystem::path& file) {
@@ -169,30 +160,6 @@ GameFolder::GameFolder(bool writeGraphics, bool writeSounds) {
 GameFolder::~GameFolder() {
     std::error_code ec;
     std::filesystem::current_path(previous_, ec);
-}
-
-FakeDesktop::FakeDesktop() {
-    const auto opener = dir_ / "xdg-open";
-    std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << (dir_ / "opened").string() << "'\n";
-    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
-    const char* path = std::getenv("PATH");
-    oldPath_ = path ? path : "/usr/bin:/bin";
-    setenv("PATH", (dir_.Path().string() + ":" + oldPath_).c_str(), 1);
-}
-
-FakeDesktop::~FakeDesktop() {
-    setenv("PATH", oldPath_.c_str(), 1);
-}
-
-std::vector<std::string> FakeDesktop::Opened(size_t count, int waitMs) const {
-    std::vector<std::string> lines;
-    for (int waited = 0;; waited += 20) {
-        lines.clear();
-        std::ifstream in(dir_ / "opened");
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
-        if (lines.size() >= count || waited >= waitMs) return lines;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
 }
 
 }  // namespace grostan::test

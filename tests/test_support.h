@@ -10,6 +10,7 @@
 #include "platform/formats/graphic_file.h"
 #include "platform/headless/headless_host.h"
 #include "platform/formats/wave_file.h"
+#include "platform/system/temporary_folder.h"
 
 namespace grostan::test {
 
@@ -18,14 +19,11 @@ namespace grostan::test {
 class TempFolder {
 public:
     explicit TempFolder(const std::string& prefix = "grostan-test");
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& Path() const { return path_; }
-    std::filesystem::path operator/(const std::filesystem::path& name) const { return path_ / name; }
+    const std::filesystem::path& Path() const { return folder_.Path(); }
+    std::filesystem::path operator/(const std::filesystem::path& name) const { return folder_.Path() / name; }
 
 private:
-    std::filesystem::path path_;
+    TemporaryFolder folder_;
 };
 
 // A whole file as text ("" when it cannot be read), and a file made of `text`.
@@ -42,6 +40,13 @@ std::vector<GraphicItem> PictureFixture();
 std::vector<WaveItem> SoundFixture();
 // A solid-colour JPEG made on the spot, baseline or progressive.
 std::vector<uint8_t> Jpeg(int width, int height, uint8_t r, uint8_t g, uint8_t b, bool progressive = false);
+
+// The bytes at `address` are a collection's own, read in place from `file`:
+// a read-only mapping of it on Linux, on Windows the read-only block it was
+// read into (which no longer names the file). False for the heap.
+bool InCollectionMemory(const void* address, const std::filesystem::path& file);
+// A name that opens but is no regular file ("/dev/null", Windows' "NUL").
+const char* NotAFile();
 
 // A temporary working folder holding Data/Graphic.dxg and Data/Music.dxw with
 // every name the game asks for; the process works inside it while it lives.

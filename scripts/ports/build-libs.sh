@@ -27,13 +27,20 @@ work="$out/work"
 mkdir -p "$prefix" "$work" "$out/stamps"
 source "$here/port-env.sh" "$target"
 
+# Target-only choices, part of every stamp of that target.
+tuning=""
 case "$target" in
   windows)
     compiler="$(x86_64-w64-mingw32-gcc-posix -dumpversion)"
-    cmake_cmd=(cmake -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/toolchains/mingw-w64-x86_64.cmake")
+    # -O2 without debug information: a fresh CI machine builds all of this
+    # on two cores, and -O3 buys the game nothing measurable.
+    cmake_cmd=(cmake -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/toolchains/mingw-w64-x86_64.cmake"
+               -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG")
     configure_cmd=(./configure --host=x86_64-w64-mingw32 CC=x86_64-w64-mingw32-gcc-posix
-                   AR=x86_64-w64-mingw32-gcc-ar-posix RANLIB=x86_64-w64-mingw32-gcc-ranlib-posix)
-    make_cmd=(make) ;;
+                   AR=x86_64-w64-mingw32-gcc-ar-posix RANLIB=x86_64-w64-mingw32-gcc-ranlib-posix
+                   CFLAGS=-O2)
+    make_cmd=(make)
+    tuning="O2 slim=1" ;;
   web)
     compiler="$(emcc -dumpversion)"
     cmake_cmd=(emcmake cmake -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/toolchains/emscripten.cmake")
@@ -80,6 +87,11 @@ build_libsdl2() {
   local extra=()
   # The browser build is single-threaded: no pthreads, no SharedArrayBuffer.
   [ "$target" = web ] && extra=(-DSDL_THREADS=OFF -DSDL_PTHREADS=OFF)
+  # Windows: only what the game asks of SDL (window, renderer, events,
+  # timers, audio); no game controllers, force feedback, sensors, battery,
+  # locale or URL opening.
+  [ "$target" = windows ] && extra=(-DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF
+                                    -DSDL_POWER=OFF -DSDL_LOCALE=OFF -DSDL_MISC=OFF)
   # Default video, audio, events and render drivers; no USB HID or Vulkan.
   cmake_lib libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
     -DSDL_HIDAPI=OFF -DSDL_VULKAN=OFF "${extra[@]}"
@@ -118,7 +130,7 @@ build_libxmp() {
 # Order matters: SDL2_ttf is built on SDL2 and FreeType.
 declare -A needs=([libsdl2-ttf]="libsdl2 freetype")
 for lib in freetype libjpeg-turbo libxmp libsdl2 libsdl2-ttf; do
-  want="$lib $(cat "$src/$lib.version") recipe=${recipe[$lib]} $target compiler=$compiler"
+  want="$lib $(cat "$src/$lib.version") recipe=${recipe[$lib]} $target compiler=$compiler${tuning:+ $tuning}"
   for dep in ${needs[$lib]:-}; do want+=" $(cat "$out/stamps/$dep")"; done
   stamp="$out/stamps/$lib"
   [ "$(cat "$stamp" 2>/dev/null)" = "$want" ] && continue

@@ -15,6 +15,7 @@ packages=(
   nasm                        # libjpeg-turbo's SIMD code for Windows
   dpkg-dev                    # dpkg-source, needed by apt-get source
   xz-utils bzip2              # unpacking the upstream tarballs
+  python3                     # the Windows zip: written by build-windows.sh, unpacked by its test
 )
 
 # One dpkg-query for all: the port scripts run this on every call.

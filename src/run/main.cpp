@@ -39,8 +39,7 @@ grostan::FolderChoice ChooseFolders(const grostan::CommandLine& line) {
     in.userDirOption = line.userDir;
     in.workingFolder = fs::current_path(ec);
     in.programFolder = grostan::ProgramFolder();
-    in.xdgDataHome = grostan::EnvironmentVariable("XDG_DATA_HOME");
-    in.home = grostan::EnvironmentVariable("HOME");
+    grostan::ReadUserFolderEnvironment(in);
     return grostan::ChooseFolders(in);
 }
 

@@ -15,7 +15,9 @@
 #include "platform/sdl/display_watch.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_present.h"
+#include "platform/system/desktop.h"
 #include "platform/system/signals.h"
+#include "platform/sdl/session_end.h"
 #include "platform/text/text.h"
 #include "platform/host/typed_text.h"
 #include "platform/host/virtual_keys.h"
@@ -55,8 +57,8 @@ public:
         InstallSignals();
         // The desktop entry's StartupWMClass names this class, so the taskbar
         // shows the game's icon for its window. A class set by the user stays.
-        setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
-        setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 0);
+        SetEnvironmentDefault("SDL_VIDEO_X11_WMCLASS", kWindowClass);
+        SetEnvironmentDefault("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass);
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0)
             throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
         // A driver asked for by name (SDL_VIDEODRIVER) is the user's choice.
@@ -75,6 +77,7 @@ public:
         if (!window_) throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
         WatchDisplayLoss(window_);
         SetIcon();
+        WatchSessionEnd();
         renderer_ = CreateWindowRenderer(window_);
         if (!renderer_) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
         SDL_RenderSetLogicalSize(renderer_, kSurfaceWidth, kSurfaceHeight);  // letterboxing; mouse positions map back to surface pixels

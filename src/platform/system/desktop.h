@@ -13,6 +13,9 @@ std::filesystem::path ProgramFolder();
 // An environment variable, empty when unset.
 std::string EnvironmentVariable(const char* name);
 
+// Sets an environment variable for this process unless it is already set.
+void SetEnvironmentDefault(const char* name, const char* value);
+
 // Hands a file or an address to the desktop's default handler without a
 // shell, so no name can turn into a command, and without waiting for it.
 void OpenWithDesktop(const std::string& target);

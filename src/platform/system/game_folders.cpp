@@ -28,7 +28,11 @@ fs::path Absolute(const fs::path& base, const std::string& option) {
     return path.has_filename() || !path.has_relative_path() ? path : path.parent_path();  // "dir/" names "dir"
 }
 
+// The system hands out UTF-8; a wide Windows path must hear it as such.
+fs::path FromUtf8(const std::string& text) { return fs::path(std::u8string(text.begin(), text.end())); }
+
 std::optional<fs::path> DefaultUserFolder(const FolderInputs& in) {
+    if (FromUtf8(in.appData).is_absolute()) return FromUtf8(in.appData) / kAppDataFolderName;
     // Relative values are ignored, as the XDG base directory rules ask.
     if (fs::path(in.xdgDataHome).is_absolute()) return fs::path(in.xdgDataHome) / kUserFolderName;
     if (fs::path(in.home).is_absolute()) return fs::path(in.home) / ".local/share" / kUserFolderName;

@@ -15,6 +15,8 @@ namespace grostan {
 // The file every data folder holds; its presence marks a data folder.
 inline constexpr std::string_view kDataMarkFile = "Data/Graphic.dxg";
 inline constexpr std::string_view kUserFolderName = "grostan";
+// Under %APPDATA%, named as Windows programs name theirs.
+inline constexpr std::string_view kAppDataFolderName = "Grostan";
 
 // What the choice of folders depends on, gathered by main.
 struct FolderInputs {
@@ -24,7 +26,11 @@ struct FolderInputs {
     std::filesystem::path programFolder;  // the folder of the executable, absolute
     std::string xdgDataHome;              // $XDG_DATA_HOME, empty when unset
     std::string home;                     // $HOME, empty when unset
+    std::string appData;                  // %APPDATA% on Windows, empty elsewhere
 };
+
+// Fills the system's part of the inputs: $XDG_DATA_HOME and $HOME, or %APPDATA%.
+void ReadUserFolderEnvironment(FolderInputs& in);
 
 struct GameFolders {
     std::filesystem::path data;  // absolute
@@ -35,7 +41,8 @@ struct GameFolders {
 // The data folder: the option; else the working folder or the program's own
 // folder when it holds the data; else the installed "../share/grostan" beside
 // the program. The user folder: the option; the data folder when portable;
-// else $XDG_DATA_HOME/grostan (an absolute one), else ~/.local/share/grostan.
+// else %APPDATA%\Grostan on Windows; else $XDG_DATA_HOME/grostan (an absolute
+// one), else ~/.local/share/grostan.
 // Fails with a one-line reason only when no user folder can be named.
 struct FolderChoice {
     std::optional<GameFolders> folders;

@@ -3,6 +3,7 @@
 // so two games never rewrite one Config.cfg. The system drops the lock when
 // the process ends, however it ends, so a crash leaves no stale lock behind.
 
+#include <cstdint>
 #include <filesystem>
 
 namespace grostan {
@@ -25,7 +26,7 @@ public:
     State state() const { return state_; }
 
 private:
-    int fd_ = -1;
+    std::intptr_t handle_ = -1;  // a descriptor; a HANDLE on Windows
     State state_ = State::kUnlockable;
 };
 

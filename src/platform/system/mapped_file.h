@@ -1,7 +1,9 @@
 #pragma once
 // A file mapped read-only into memory: the collections are read in place,
 // never copied. Files are replaced by renaming a new one over them (our
-// writers do), so a mapping always sees the file it opened.
+// writers do), so a mapping always sees the file it opened. Windows cannot
+// replace a mapped file; there the file is read into read-only memory
+// instead, and closed at once.
 
 #include <cstddef>
 #include <cstdint>

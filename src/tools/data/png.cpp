@@ -1,9 +1,7 @@
-#include <cairo.h>
-
 #include <stdexcept>
 
 #include "platform/formats/data_file.h"
-#include "tool.h"
+#include "cairo_surface.h"
 
 namespace grostan::data {
 

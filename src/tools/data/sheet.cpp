@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "platform/formats/data_file.h"
-#include "tool.h"
+#include "cairo_surface.h"
 
 namespace grostan::data {
 

@@ -1,8 +1,6 @@
 #pragma once
 // grostan-data: the subcommands and the helpers they share.
 
-#include <cairo.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -68,11 +66,7 @@ std::string Utf8ToCp1251(const std::string& utf8, const std::string& where);
 // rest is ASCII (Cyrillic transliterated) so any file system takes it.
 std::string SafeFileStem(size_t index, size_t count, const std::string& cp1251Name);
 
-// A picture as a cairo ARGB32 surface; pixels equal to `key` are fully transparent.
-using SurfacePtr = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
-SurfacePtr ToCairoSurface(const PixelBlock& block, uint16_t key);
-
-// PNG through cairo. Pixels equal to `key` become fully transparent.
+// PNG through cairo (not in the Windows build: these throw DataFileError there). Pixels equal to `key` become fully transparent.
 void WritePng(const std::string& path, const PixelBlock& block, uint16_t key);
 // Alpha below half becomes `key`; an opaque pixel that converts to `key` is
 // moved one unit of blue away so it stays visible.

@@ -19,5 +19,7 @@ void AddSounds(std::vector<WaveItem>& items);
 void WriteMusic(const std::string& musicDir);
 // The desktop icons: hicolor/<n>x<n>/apps/grostan.png under iconDir.
 void WriteIcons(const std::string& iconDir);
+// The same design as one Windows .ico file, every size in it.
+void WriteWindowsIcon(const std::string& file);
 
 }  // namespace grostan::gen

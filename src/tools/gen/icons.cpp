@@ -1,9 +1,12 @@
 // The desktop icons: the window's icon design at every size a desktop menu or
-// taskbar asks for, as PNG in the hicolor theme's layout.
+// taskbar asks for, as PNG in the hicolor theme's layout, and as one Windows
+// .ico for the program's resources (Explorer, the Start menu, the taskbar).
 
 #include <cairo.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 
@@ -35,7 +38,52 @@ void WritePng(const std::vector<uint32_t>& straight, int size, const std::filesy
     if (status != CAIRO_STATUS_SUCCESS) throw std::runtime_error("cannot write " + file.string());
 }
 
+void PutLe(std::string& out, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// One icon image as a Windows DIB: a 32-bit BGRA bitmap stored bottom-up,
+// its height doubled for the (empty) AND mask that follows it; the alpha
+// channel does the masking.
+std::string IconDib(const std::vector<uint32_t>& straight, int size) {
+    std::string dib;
+    PutLe(dib, 40, 4);                             // BITMAPINFOHEADER
+    PutLe(dib, static_cast<uint32_t>(size), 4);
+    PutLe(dib, static_cast<uint32_t>(size * 2), 4);
+    PutLe(dib, 1, 2);                              // planes
+    PutLe(dib, 32, 2);                             // bits per pixel
+    for (int i = 0; i < 6; ++i) PutLe(dib, 0, 4);  // BI_RGB, sizes, resolutions, palette
+    for (int y = size - 1; y >= 0; --y)
+        for (int x = 0; x < size; ++x) PutLe(dib, straight[static_cast<size_t>(y) * size + x], 4);
+    const int maskRow = (size + 31) / 32 * 4;
+    dib.append(static_cast<size_t>(maskRow) * size, '\0');
+    return dib;
+}
+
 }  // namespace
+
+void WriteWindowsIcon(const std::string& file) {
+    std::string directory, images;
+    const int count = static_cast<int>(std::size(kIconSizes));
+    PutLe(directory, 0, 2);  // ICONDIR: reserved, type 1 (icon), count
+    PutLe(directory, 1, 2);
+    PutLe(directory, static_cast<uint32_t>(count), 2);
+    const uint32_t firstImage = 6 + 16 * static_cast<uint32_t>(count);
+    for (const int size : kIconSizes) {
+        const std::string dib = IconDib(IconPixels(size), size);
+        directory += static_cast<char>(size & 0xFF);  // 256 is written as 0
+        directory += static_cast<char>(size & 0xFF);
+        PutLe(directory, 0, 2);  // no palette, reserved
+        PutLe(directory, 1, 2);  // planes
+        PutLe(directory, 32, 2);
+        PutLe(directory, static_cast<uint32_t>(dib.size()), 4);
+        PutLe(directory, firstImage + static_cast<uint32_t>(images.size()), 4);
+        images += dib;
+    }
+    std::ofstream out(file, std::ios::binary);
+    out << directory << images;
+    if (!out.flush()) throw std::runtime_error("cannot write " + file);
+}
 
 void WriteIcons(const std::string& iconDir) {
     for (const int size : kIconSizes) {

@@ -1,5 +1,6 @@
 // grostan-gen GAME_DIR: writes Data/Graphic.dxg, Data/Music.dxw and Music/*.xm.
 // grostan-gen --icons DIR: writes the desktop icons only.
+// grostan-gen --windows-icon FILE: writes the Windows program icon (.ico).
 
 #include <chrono>
 #include <cstdio>
@@ -10,9 +11,14 @@
 #include "gen.h"
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::string_view(argv[1]) == "--icons") {
+    const bool icons = argc == 3 && std::string_view(argv[1]) == "--icons";
+    const bool windowsIcon = argc == 3 && std::string_view(argv[1]) == "--windows-icon";
+    if (icons || windowsIcon) {
         try {
-            grostan::gen::WriteIcons(argv[2]);
+            if (icons)
+                grostan::gen::WriteIcons(argv[2]);
+            else
+                grostan::gen::WriteWindowsIcon(argv[2]);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "grostan-gen: %s\n", e.what());
             return 1;
@@ -21,7 +27,7 @@ int main(int argc, char** argv) {
     }
     // An option it does not know is never taken for a folder to fill.
     if (argc != 2 || argv[1][0] == '-') {
-        std::fprintf(stderr, "usage: grostan-gen GAME_DIR | --icons DIR\n");
+        std::fprintf(stderr, "usage: grostan-gen GAME_DIR | --icons DIR | --windows-icon FILE\n");
         return 2;
     }
     namespace fs = std::filesystem;

@@ -20,6 +20,8 @@ std::string EnvironmentVariable(const char* name) {
     return value ? value : "";
 }
 
+void SetEnvironmentDefault(const char* name, const char* value) { setenv(name, value, 0); }
+
 void OpenWithDesktop(const std::string& target) {
     std::string program = "xdg-open";
     char* argv[] = {program.data(), const_cast<char*>(target.c_str()), nullptr};

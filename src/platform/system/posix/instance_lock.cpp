@@ -11,11 +11,12 @@ namespace grostan {
 InstanceLock::InstanceLock(const std::filesystem::path& file) {
     // Close-on-exec: a browser started from the game must not inherit the
     // lock and keep it after the game has ended.
-    fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd_ < 0) return;
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return;
+    handle_ = fd;
     int result;
     do {
-        result = ::flock(fd_, LOCK_EX | LOCK_NB);
+        result = ::flock(fd, LOCK_EX | LOCK_NB);
     } while (result != 0 && errno == EINTR);
     if (result == 0) {
         state_ = State::kHeld;
@@ -25,7 +26,7 @@ InstanceLock::InstanceLock(const std::filesystem::path& file) {
 }
 
 InstanceLock::~InstanceLock() {
-    if (fd_ >= 0) ::close(fd_);
+    if (handle_ >= 0) ::close(static_cast<int>(handle_));
 }
 
 }  // namespace grostan

@@ -48,6 +48,8 @@ void InstallSignals() {
     Handle(SIGUSR1, OnReportSignal);
 }
 
+void RequestShutdown() { shutdownSignalled.store(true); }
+
 bool ShutdownSignalled() { return shutdownSignalled.load(); }
 
 bool TakeReportRequest() { return reportRequested.exchange(false); }

@@ -1,4 +1,4 @@
-#include "processes.h"
+#include "../processes.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 extern char** environ;
@@ -69,6 +70,18 @@ double StatusMb(const char* key) {
         if (std::strncmp(line, key, std::strlen(key)) == 0) mb = std::strtod(line + std::strlen(key), nullptr) / 1024.0;
     std::fclose(f);
     return mb;
+}
+
+std::string OwnProgram() {
+    return std::filesystem::read_symlink("/proc/self/exe").string();
+}
+
+std::string GameProgram(const std::filesystem::path& folder) {
+    return (folder / "grostan").string();
+}
+
+void SetEnvironment(const char* name, const char* value) {
+    setenv(name, value, 1);
 }
 
 }  // namespace grostan::bench

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Builds the 64-bit Windows game into build-windows/: grostan.exe,
+# grostan-data.exe and the data (share\Data, share\Music) in
+# build-windows/grostan/, the zip grostan-VERSION-windows-x64.zip, the
+# installer setup.exe, and grostan-tests.exe.
+#   scripts/build-windows.sh [NATIVE_BUILD]   (default: build)
+# The data and the icon come from a native build's generator (built here if
+# missing); the libraries are built once by scripts/ports/build-libs.sh and
+# rebuilt only when their Debian version changes.
+set -euo pipefail
+repo="$(cd "$(dirname "$0")/.." && pwd)"
+native="$(cd "$repo" && mkdir -p "${1:-build}" && cd "${1:-build}" && pwd)"
+out="$repo/build-windows"
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$repo}"
+export PORTS_DIR="$out/ports"
+start=$SECONDS
+
+bash "$repo/scripts/ports/build-libs.sh" windows
+ports="$PORTS_DIR"
+source "$repo/scripts/ports/port-env.sh" windows
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+
+# The native generator and the data it draws.
+if [ ! -f "$native/CMakeCache.txt" ]; then
+  cmake -S "$repo" -B "$native" -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" >/dev/null
+fi
+cmake --build "$native" -j2 --target grostan-gen game_data >/dev/null
+
+# Release at -O2, no debug information, only the targets the port ships and
+# tests (scripts/bench-windows.sh builds the benchmark when asked).
+cmake -S "$repo" -B "$out/cmake" -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+  -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/toolchains/mingw-w64-x86_64.cmake" \
+  -DGROSTAN_PORT_PREFIX="$out/ports/windows/prefix" \
+  -DGROSTAN_NATIVE_GEN="$native/src/tools/grostan-gen" "${launcher[@]}" >/dev/null
+cmake --build "$out/cmake" -j2 --target grostan grostan-data grostan-tests
+
+version="$(sed -n 's/^project(grostan VERSION \([0-9.]*\).*/\1/p' "$repo/CMakeLists.txt")"
+game="$out/grostan"
+rm -rf "$game" && mkdir -p "$game/share"
+cp "$out/cmake/game/grostan.exe" "$out/cmake/game/grostan-data.exe" "$game/"
+cp -r "$native/game/Data" "$native/game/Music" "$game/share/"
+x86_64-w64-mingw32-strip "$game"/*.exe
+cp "$out/cmake/game/grostan.exe" "$out/cmake/game/grostan-data.exe" "$out/cmake/tests/grostan-tests.exe" "$out/"
+# The unit suite reads the data from the cross build's game folder.
+rm -rf "$out/cmake/game/Data" "$out/cmake/game/Music"
+cp -r "$native/game/Data" "$native/game/Music" "$out/cmake/game/"
+
+zip="$out/grostan-$version-windows-x64.zip"
+rm -f "$zip"
+(cd "$out" && python3 - "$zip" grostan <<'PY'
+import os, sys, zipfile
+# Fixed times and order: the same files give the same zip.
+with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
+    for root, dirs, files in os.walk(sys.argv[2]):
+        dirs.sort()
+        for name in sorted(files):
+            path = os.path.join(root, name)
+            info = zipfile.ZipInfo(path.replace(os.sep, "/"), (2024, 1, 1, 0, 0, 0))
+            info.compress_type = zipfile.ZIP_DEFLATED
+            info.external_attr = 0o644 << 16
+            with open(path, "rb") as f:
+                z.writestr(info, f.read())
+PY
+)
+cp "$out/cmake/src/run/grostan.ico" "$out/grostan.ico"
+makensis -V2 -DVERSION="$version" -DGAME="$game" -DICON="$out/grostan.ico" \
+  -DOUTFILE="$out/setup.exe" "$repo/desktop/windows/grostan.nsi"
+echo "build-windows: $zip and $out/setup.exe in $((SECONDS - start))s"

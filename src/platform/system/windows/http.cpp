@@ -1,0 +1,164 @@
+#include "platform/system/http.h"
+
+#include "platform/system/windows/wide.h"
+
+#include <winhttp.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+// WinHTTP, the system's own client: nothing to ship beside the game.
+
+namespace grostan {
+
+namespace {
+
+constexpr const wchar_t* kUserAgent = L"Mozilla/3.0 (compatible; Indy Library)";
+
+class InternetHandle {
+public:
+    explicit InternetHandle(HINTERNET h = nullptr) : h_(h) {}
+    ~InternetHandle() {
+        if (h_) WinHttpCloseHandle(h_);
+    }
+    InternetHandle(const InternetHandle&) = delete;
+    InternetHandle& operator=(const InternetHandle&) = delete;
+    HINTERNET Get() const { return h_; }
+
+private:
+    HINTERNET h_;
+};
+
+// Ends a request when the whole transfer's time is up or the caller
+// cancels: closing a request handle makes its blocked call return at once.
+// WinHTTP has time limits per step only, not for the whole transfer.
+class Watchdog {
+public:
+    Watchdog(HINTERNET request, long totalMs, const std::atomic<bool>* cancel)
+        : request_(request), thread_([this, totalMs, cancel] { Watch(totalMs, cancel); }) {}
+    ~Watchdog() {
+        {
+            const std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+    bool Fired() const { return fired_.load(); }
+    bool Cancelled() const { return cancelled_.load(); }
+
+private:
+    void Watch(long totalMs, const std::atomic<bool>* cancel) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(totalMs);
+        std::unique_lock lock(mutex_);
+        while (!done_) {
+            if (cancel && cancel->load()) cancelled_ = true;
+            if (cancelled_ || std::chrono::steady_clock::now() >= deadline) {
+                fired_ = true;
+                // The request's handle stays owned by Get; only its transfer ends.
+                WinHttpCloseHandle(request_);
+                return;
+            }
+            wake_.wait_for(lock, std::chrono::milliseconds(cancel ? 20 : 200));
+        }
+    }
+
+    HINTERNET request_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool done_ = false;
+    std::atomic<bool> fired_{false};
+    std::atomic<bool> cancelled_{false};
+    std::thread thread_;
+};
+
+[[noreturn]] void Fail(const char* what) {
+    throw HttpError(std::string(what) + ": " + windows::ErrorText(GetLastError()));
+}
+
+}  // namespace
+
+struct THttpClient::Handle {
+    // One session for the client: WinHTTP keeps its cookies for the next request.
+    InternetHandle session{WinHttpOpen(kUserAgent, WINHTTP_ACCESS_TYPE_NO_PROXY, WINHTTP_NO_PROXY_NAME,
+                                       WINHTTP_NO_PROXY_BYPASS, 0)};
+};
+
+THttpClient::THttpClient(HttpOptions options) : handle_(std::make_unique<Handle>()), options_(options) {
+    if (!handle_->session.Get()) return;  // every Get then fails
+    const int connect = static_cast<int>(options_.connectTimeoutMs);
+    const int total = static_cast<int>(options_.totalTimeoutMs);
+    WinHttpSetTimeouts(handle_->session.Get(), connect, connect, total, total);
+}
+
+THttpClient::~THttpClient() = default;
+
+std::string THttpClient::Get(const std::string& url) {
+    if (!handle_->session.Get()) throw HttpError("HTTP client unavailable");
+    const std::wstring wide = windows::Widen(EncodeUrlParams(url));
+    URL_COMPONENTS parts{};
+    parts.dwStructSize = sizeof parts;
+    wchar_t host[256];
+    parts.lpszHostName = host;
+    parts.dwHostNameLength = 256;
+    parts.dwUrlPathLength = static_cast<DWORD>(-1);
+    parts.dwExtraInfoLength = static_cast<DWORD>(-1);
+    if (!WinHttpCrackUrl(wide.c_str(), static_cast<DWORD>(wide.size()), 0, &parts)) throw HttpError("bad URL");
+    if (parts.nScheme != INTERNET_SCHEME_HTTP) throw HttpError("only plain HTTP addresses are fetched");
+    std::wstring object(parts.lpszUrlPath, parts.dwUrlPathLength);
+    object.append(parts.lpszExtraInfo, parts.dwExtraInfoLength);
+    if (object.empty()) object = L"/";
+
+    const InternetHandle connection(WinHttpConnect(handle_->session.Get(), host, parts.nPort, 0));
+    if (!connection.Get()) Fail("cannot connect");
+    // Closed by the watchdog when it fires, by us otherwise.
+    HINTERNET request = WinHttpOpenRequest(connection.Get(), L"GET", object.c_str(), nullptr, WINHTTP_NO_REFERER,
+                                           WINHTTP_DEFAULT_ACCEPT_TYPES, 0);
+    if (!request) Fail("cannot connect");
+    DWORD never = WINHTTP_OPTION_REDIRECT_POLICY_NEVER;
+    WinHttpSetOption(request, WINHTTP_OPTION_REDIRECT_POLICY, &never, sizeof never);
+
+    std::string body;
+    std::string problem;
+    DWORD status = 0;
+    bool fired = false;
+    bool cancelled = false;
+    {
+        Watchdog watchdog(request, options_.totalTimeoutMs, options_.cancel);
+        const wchar_t* headers = L"Accept: text/html, */*\r\nContent-Type: text/html\r\n";
+        if (!WinHttpSendRequest(request, headers, static_cast<DWORD>(-1L), WINHTTP_NO_REQUEST_DATA, 0, 0, 0) ||
+            !WinHttpReceiveResponse(request, nullptr)) {
+            problem = "no answer: " + windows::ErrorText(GetLastError());
+        } else {
+            DWORD size = sizeof status;
+            WinHttpQueryHeaders(request, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
+                                WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX);
+            char buffer[8192];
+            for (;;) {
+                DWORD read = 0;
+                if (!WinHttpReadData(request, buffer, sizeof buffer, &read)) {
+                    problem = "transfer failed: " + windows::ErrorText(GetLastError());
+                    break;
+                }
+                if (read == 0) break;
+                if (body.size() + read > options_.maxReplyBytes) {
+                    problem = "reply too long";
+                    break;
+                }
+                body.append(buffer, read);
+            }
+        }
+        fired = watchdog.Fired();
+        cancelled = watchdog.Cancelled();
+    }
+    if (!fired) WinHttpCloseHandle(request);
+    if (cancelled) throw HttpError("cancelled");
+    if (fired) throw HttpError("timed out");
+    if (!problem.empty()) throw HttpError(problem);
+    if (status < 200 || status > 299) throw HttpError("HTTP status " + std::to_string(status));
+    return body;
+}
+
+}  // namespace grostan
