@@ -2,6 +2,7 @@
 // Child processes of the benchmark: start-up, spawn and memory are measured
 // in fresh processes so nothing the benchmark did before is counted.
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -21,7 +22,16 @@ struct ChildRun {
 ChildRun RunChild(const std::string& program, const std::vector<std::string>& args);
 
 // Median of `runs` values of `measure` (negative: failed, which fails the whole).
-double MedianOf(int runs, double (*measure)(const std::string&), const std::string& program);
+inline double MedianOf(int runs, double (*measure)(const std::string&), const std::string& program) {
+    std::vector<double> ms;
+    for (int i = 0; i < runs; ++i) {
+        const double v = measure(program);
+        if (v < 0) return -1;
+        ms.push_back(v);
+    }
+    std::sort(ms.begin(), ms.end());
+    return ms[ms.size() / 2];
+}
 
 // One line of /proc/self/status in MB ("RssAnon:" and the like). Windows has
 // no such file: "RssAnon:" is the process's private memory there, and

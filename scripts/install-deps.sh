@@ -16,20 +16,8 @@ packages=(
   desktop-file-utils appstream dpkg-dev file
 )
 
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo_cmd=""
-  [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
-  export DEBIAN_FRONTEND=noninteractive
-  $sudo_cmd apt-get update -qq
-  $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
-
-# Cross compilers, Wine and NSIS for the Windows and web builds.
-bash "$(dirname "$0")/ports/install-port-deps.sh"
-# Chromium, node and npm for the web build's browser tests (emscripten is above).
-bash "$(dirname "$0")/web/install-web-deps.sh"
+source "$(dirname "$0")/apt-packages.sh"
+install_missing "${packages[@]}"
+# The Windows and web ports' packages come from their own scripts
+# (scripts/ports/install-port-deps.sh, scripts/web/install-web-deps.sh), which
+# the test command runs: a player needs none of them.

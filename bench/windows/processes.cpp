@@ -74,17 +74,6 @@ ChildRun RunChild(const std::string& program, const std::vector<std::string>& ar
     return run;
 }
 
-double MedianOf(int runs, double (*measure)(const std::string&), const std::string& program) {
-    std::vector<double> ms;
-    for (int i = 0; i < runs; ++i) {
-        const double v = measure(program);
-        if (v < 0) return -1;
-        ms.push_back(v);
-    }
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
-}
-
 double StatusMb(const char* key) {
     if (std::strcmp(key, "RssFile:") == 0) return 0;
     if (std::strcmp(key, "RssAnon:") != 0) return -1;

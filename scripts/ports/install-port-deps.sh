@@ -18,18 +18,5 @@ packages=(
   python3                     # the Windows zip: written by build-windows.sh, unpacked by its test
 )
 
-# One dpkg-query for all: the port scripts run this on every call.
-installed="$(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null |
-             sed -n 's/ install ok installed$//p' || true)"
-missing=()
-for p in "${packages[@]}"; do
-  grep -qx "$p" <<<"$installed" || missing+=("$p")
-done
-
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo_cmd=""
-  [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
-  export DEBIAN_FRONTEND=noninteractive
-  $sudo_cmd apt-get update -qq
-  $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+source "$(dirname "$0")/../apt-packages.sh"
+install_missing "${packages[@]}"
