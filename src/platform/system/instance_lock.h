@@ -26,7 +26,7 @@ public:
     State state() const { return state_; }
 
 private:
-    std::intptr_t handle_ = -1;  // a descriptor; a HANDLE on Windows
+    [[maybe_unused]] std::intptr_t handle_ = -1;  // a descriptor; a HANDLE on Windows; none in a page
     State state_ = State::kUnlockable;
 };
 

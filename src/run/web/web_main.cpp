@@ -102,7 +102,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE void grostan_start() {
     grostan::SetDataFolder(kDataFolder);
     try {
         game = new WebGame(grostan::CreateWebHost());
-        game->app.Title = grostan::kCaption;
         game->form.Create();
     } catch (const std::exception& e) {
         return Fail(e.what());

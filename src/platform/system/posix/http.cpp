@@ -93,15 +93,4 @@ std::string THttpClient::Get(const std::string& url) {
     return std::move(reply.body);
 }
 
-void THttpClient::GetThen(const std::string& url, ReplyHandler done) {
-    std::optional<std::string> body;
-    try {
-        body = Get(url);
-    } catch (const std::exception&) {
-        // Every failure is the same empty answer to the caller.
-    }
-    done(std::move(body));
-}
-
-
 }  // namespace grostan

@@ -43,4 +43,7 @@ void OpenWithDesktop(const std::string& target) {
     ShellExecuteW(nullptr, L"open", wide.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
+// Only a browser page has a host it was loaded from.
+std::string PageHost() { return {}; }
+
 }  // namespace grostan
