@@ -1,7 +1,6 @@
 #include "server/static_files.h"
 
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 namespace grostan::server {
@@ -41,8 +40,10 @@ std::optional<std::string> ReadWhole(const fs::path& file) {
     if (ec || size > kMaxFileBytes) return std::nullopt;
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
-    std::string bytes(std::istreambuf_iterator<char>(in), {});
-    if (in.bad()) return std::nullopt;
+    // One read of the known size: a byte at a time held a 6 MB file back ~80 ms.
+    std::string bytes(size, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(size));
+    if (static_cast<size_t>(in.gcount()) != size) return std::nullopt;
     return bytes;
 }
 

@@ -143,7 +143,12 @@ EM_JS(void, grostan_web_present, (const uint8_t* rgba, int width, int height), {
     if (!h.image) h.image = h.ctx.createImageData(width, height);
     h.image.data.set(HEAPU8.subarray(rgba, rgba + width * height * 4));
     h.ctx.putImageData(h.image, 0, 0);
-    if (h.startAudio) setTimeout(h.startAudio, 0);
+    // Making the audio context holds the page up for a moment (a third of a
+    // second in headless Chromium): it waits until this frame is on screen.
+    if (h.startAudio && !h.audioQueued) {
+        h.audioQueued = true;
+        requestAnimationFrame(function() { setTimeout(function() { if (h.startAudio) h.startAudio(); }, 0); });
+    }
 });
 
 EM_JS(void, grostan_web_set_title, (const char* utf8), { document.title = UTF8ToString(utf8); });
