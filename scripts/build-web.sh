@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the game for web pages into build/web/: index.html, grostan.js,
-# grostan.wasm and grostan.data (the pictures, sounds, music and font), each
-# beside a gzip copy the server sends to browsers that accept it.
+# grostan.wasm, grostan.data (the pictures, sounds, music and font) with its
+# list grostan-files.json, each beside a gzip copy the server sends to
+# browsers that accept it (the page fetches grostan.data.gz itself).
 # The data and the server come from the native build in build/.
 set -euo pipefail
 repo="$(cd "$(dirname "$0")/.." && pwd)"
@@ -36,7 +37,8 @@ cmake --build "$out" -j"$jobs" --target grostan >/dev/null
 
 # What the server publishes, and nothing else of the build.
 rm -rf build/web.new && mkdir -p build/web.new
-cp "$out/web/index.html" "$out/web/grostan-page.js" "$out/web/grostan.js" "$out/web/grostan.wasm" "$out/web/grostan.data" build/web.new/
+cp "$out/web/index.html" "$out/web/grostan-page.js" "$out/web/grostan.js" "$out/web/grostan.wasm" "$out/web/grostan.data" \
+  "$out/web/grostan-files.json" "$out/web/grostan-font.ttf" build/web.new/
 for f in build/web.new/*; do gzip -9 -n -k "$f"; done
 rm -rf build/web && mv build/web.new build/web
 echo "build-web: $(du -sb build/web | cut -f1) bytes in build/web"

@@ -94,6 +94,7 @@ std::string StaticFiles::ContentType(const fs::path& file) {
     if (ext == ".json") return "application/json";
     if (ext == ".png") return "image/png";
     if (ext == ".ico") return "image/x-icon";
+    if (ext == ".ttf") return "font/ttf";
     if (ext == ".txt") return "text/plain; charset=utf-8";
     return "application/octet-stream";
 }

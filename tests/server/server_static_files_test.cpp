@@ -30,6 +30,8 @@ protected:
         Write(web / "grostan.js", "var Module;");
         Write(web / "grostan.js.gz", "GZIPPED-JS");
         Write(web / "sub" / "a.txt", "inside");
+        Write(web / "grostan-files.json", "{}");
+        Write(web / "font.ttf", "TTF");
         Write(dir.Path() / "secret.txt", "SECRET");
         fs::create_symlink(dir.Path() / "secret.txt", web / "link-out.txt");
         fs::create_directory_symlink(dir.Path(), web / "dir-out");
@@ -74,6 +76,8 @@ TEST_F(WebFolder, ServesThePageAndItsFilesWithTheirTypesBesideTheTable) {
         {"/grostan.js", "text/javascript; charset=utf-8", "var Module;"},
         {"/sub/a.txt", "text/plain; charset=utf-8", "inside"},
         {"/link-in.txt", "text/plain; charset=utf-8", "inside"},
+        {"/grostan-files.json", "application/json", "{}"},
+        {"/font.ttf", "font/ttf", "TTF"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);

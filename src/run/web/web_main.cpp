@@ -22,11 +22,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Where the page's files are: the data preloaded with the program, the
+// Where the page's files are: the data page.js loads beside the program, the
 // user's files in the folder kept in IndexedDB.
 constexpr const char* kDataFolder = "/game";
 constexpr const char* kUserFolder = "/user";  // page.js mounts it
-constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 // Enough for a burst of input and the timers due with it; the rest waits for
 // the next call, so the page never stalls in one.
@@ -116,17 +115,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void grostan_start() {
 }
 
 int main() {
-    // The stored user folder was read while the program and its data came
-    // (page.js); the font the canvas draws the game's text with comes with the
-    // data and is ready before the game starts.
-    EM_ASM(
-        {
-            var font = new FontFace("GrostanSans", FS.readFile(UTF8ToString($0)).buffer);
-            document.fonts.add(font);
-            font.load()
-                .catch(function(err) { console.warn("grostan: the font could not be loaded", err); })
-                .then(function() { Module._grostan_start(); });
-        },
-        kFontFile);
+    // The stored user folder was read while the program came (page.js). The
+    // game's files and its font may still be arriving: the game starts once
+    // page.js has them in memory.
+    EM_ASM({
+        Module.grostanLoadData().then(function() { Module._grostan_start(); },
+                                      function(err) { Module.grostanFailed("the game's files did not load (" + err.message + ")"); });
+    });
     return 0;
 }

@@ -1,22 +1,24 @@
 #include "platform/system/mapped_file.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 namespace grostan {
 
-// The page has no mappings: the file is read into memory once, which is where
-// the browser keeps its files anyway.
+// The page's files live in memory already. The game's data was copied into
+// the program's memory as it downloaded, and a shared read-only mapping of it
+// is that memory itself; any other file is copied once into fresh memory.
 MappedFile::MappedFile(const std::string& path, size_t maxSize) {
-    FILE* in = std::fopen(path.c_str(), "rb");
-    if (!in) throw std::runtime_error(std::string("cannot open the file (") + std::strerror(errno) + ")");
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw std::runtime_error(std::string("cannot open the file (") + std::strerror(errno) + ")");
     struct stat st {};
     std::string problem;
-    if (fstat(fileno(in), &st) != 0)
+    if (fstat(fd, &st) != 0)
         problem = "cannot read the file";
     else if (S_ISDIR(st.st_mode))
         problem = "is a folder, not a file";
@@ -25,25 +27,20 @@ MappedFile::MappedFile(const std::string& path, size_t maxSize) {
     else if (static_cast<uint64_t>(st.st_size) > maxSize)
         problem = "the file is implausibly large (" + std::to_string(st.st_size) + " bytes)";
     if (problem.empty() && st.st_size > 0) {
-        const size_t size = static_cast<size_t>(st.st_size);
-        // Aligned as a mapping's first byte is (the collections' readers
-        // check it); the page's malloc gives only 8 bytes.
-        constexpr size_t kAlign = 64;
-        auto* bytes = static_cast<uint8_t*>(std::aligned_alloc(kAlign, (size + kAlign - 1) / kAlign * kAlign));
-        if (!bytes) {
-            problem = "not enough memory for the file";
-        } else if (std::fread(bytes, 1, size, in) != size) {
-            std::free(bytes);
-            problem = "cannot read the file";
-        } else {
-            data_ = bytes;
-            size_ = size;
-        }
+        size_ = static_cast<size_t>(st.st_size);
+        void* p = mmap(nullptr, size_, PROT_READ, MAP_SHARED, fd, 0);
+        if (p == MAP_FAILED)
+            problem = std::string("cannot map the file (") + std::strerror(errno) + ")";
+        else
+            data_ = static_cast<const uint8_t*>(p);
     }
-    std::fclose(in);
+    close(fd);
     if (!problem.empty()) throw std::runtime_error(problem);
+    if (!data_) size_ = 0;
 }
 
-MappedFile::~MappedFile() { std::free(const_cast<uint8_t*>(data_)); }
+MappedFile::~MappedFile() {
+    if (data_) munmap(const_cast<uint8_t*>(data_), size_);
+}
 
 }  // namespace grostan
