@@ -38,7 +38,7 @@ cmake --build "$out" -j"$jobs" --target grostan >/dev/null
 # What the server publishes, and nothing else of the build.
 rm -rf build/web.new && mkdir -p build/web.new
 cp "$out/web/index.html" "$out/web/grostan-page.js" "$out/web/grostan.js" "$out/web/grostan.wasm" "$out/web/grostan.data" \
-  "$out/web/grostan-files.json" "$out/web/grostan-font.ttf" build/web.new/
+  "$out/web/grostan-files.json" "$out/web/grostan-data-worker.js" "$out/web/grostan-font.ttf" build/web.new/
 for f in build/web.new/*; do gzip -9 -n -k "$f"; done
 rm -rf build/web && mv build/web.new build/web
 echo "build-web: $(du -sb build/web | cut -f1) bytes in build/web"

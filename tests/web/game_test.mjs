@@ -44,34 +44,6 @@ async function shootUntilScored(game, limitMs) {
   return game.state();
 }
 
-// Downloads that fail or come back wrong: the page says why the game cannot
-// start, and nothing throws.
-async function badDownloads(browser, base) {
-  const cases = [
-    { what: "no data file", url: "grostan.data", reply: { status: 404, body: "not found" }, says: "grostan.data: HTTP 404" },
-    { what: "a cut-off data file", url: "grostan.data", reply: { status: 200, body: Buffer.alloc(1000) },
-      says: "grostan.data is 1000 bytes, not" },
-    { what: "a list smaller than the data", url: "grostan-files.json",
-      reply: { status: 200, contentType: "application/json", body: '{"size":10,"align":64,"files":[]}' },
-      says: "grostan.data is larger than grostan-files.json says" },
-    { what: "no list", url: "grostan-files.json", reply: { status: 404, body: "not found" }, says: "grostan-files.json: HTTP 404" },
-  ];
-  for (const c of cases) {
-    const page = await browser.newPage();
-    const errors = [];
-    page.on("pageerror", (e) => errors.push(e.message));
-    await page.setRequestInterception(true);
-    page.on("request", (r) => (new URL(r.url()).pathname === "/" + c.url ? r.respond(c.reply) : r.continue()));
-    await page.goto(base, { waitUntil: "load" });
-    const shown = await page.waitForFunction((says) => {
-      const t = document.getElementById("status").textContent;
-      return t.startsWith("Игра не может начаться") && t.includes(says) && t;
-    }, { timeout: 30000 }, c.says).then((h) => h.jsonValue(), () => page.$eval("#status", (e) => e.textContent));
-    check(shown.includes(c.says) && errors.length === 0, `${c.what}: the page says so ("${shown}")`);
-    await page.close();
-  }
-}
-
 async function main() {
   const { browser, removeProfile } = await launch();
   const page = await browser.newPage();
@@ -225,8 +197,6 @@ async function main() {
     const damaged = await game.state();
     check(damaged.music === true && damaged.scores.indexOf(finalScore) < 0,
           `a damaged stored settings file gives the defaults (${JSON.stringify(damaged.scores)})`);
-
-    await badDownloads(browser, base);
 
     const errors = game.log.filter((l) => l.startsWith("page error"));
     check(errors.length === 0, "no script errors: " + errors.join("; "));

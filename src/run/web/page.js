@@ -33,78 +33,51 @@
   document.fonts.add(font);
   var fontLoaded = font.load().catch(function (err) { console.warn("grostan: the font could not be loaded", err); });
 
-  // The game's files: one download (sent gzip-compressed, unpacked by the
-  // browser), copied piece by piece into the program's memory as it arrives,
-  // where the collections are then used in place (mapped, not read). Pieces
-  // that come before the program is ready wait in the page.
-  var data = { list: null, base: 0, filled: 0, received: 0, early: [], done: false, error: null, changed: null };
+  // The game's files: a list and one download (sent gzip-compressed and
+  // unpacked by the browser), fetched by a worker thread while this one
+  // starts the program, then copied into the program's memory at once, where
+  // the collections are used in place (mapped, not read).
+  var data = { list: null, bytes: null, received: 0, error: null, changed: null };
   function dataChanged() { if (data.changed) data.changed(); }
   function showProgress() {
-    if (Module.grostanRunning) return;
+    if (Module.grostanRunning || !data.list) return;
     var share = Math.min(99, Math.floor(data.received * 100 / Math.max(data.list.size, 1)));
     status.textContent = "Загрузка… " + share + "%";
   }
-  function copyIn(bytes) {
-    HEAPU8.set(bytes, data.base + data.filled);
-    data.filled += bytes.length;
+  try {
+    var fetcher = new Worker("grostan-data-worker.js");
+    fetcher.onmessage = function (e) {
+      var m = e.data;
+      if (m.list) data.list = m.list;
+      if (m.received) data.received = m.received;
+      if (m.data) { data.bytes = new Uint8Array(m.data); data.received = m.data.byteLength; fetcher.terminate(); }
+      if (m.error) data.error = new Error(m.error);
+      showProgress();
+      dataChanged();
+    };
+    fetcher.onerror = function (e) {
+      data.error = new Error("grostan-data-worker.js: " + (e.message || "did not run"));
+      dataChanged();
+    };
+  } catch (err) {
+    data.error = err;
   }
-  function take(bytes, reused) {
-    data.received += bytes.length;
-    if (data.received > data.list.size) throw new Error("grostan.data is larger than grostan-files.json says");
-    if (data.base) copyIn(bytes);
-    else data.early.push(reused ? bytes.slice() : bytes);
-    showProgress();
-  }
-  // Read into one buffer of our own where the browser lets us: the memory a
-  // new buffer for every piece would need costs more to touch than to copy.
-  async function readAll(body) {
-    var reader, buffer = new ArrayBuffer(1 << 20);
-    try { reader = body.getReader({ mode: "byob" }); } catch (e) { reader = null; }
-    if (!reader) {
-      reader = body.getReader();
-      for (var part = await reader.read(); !part.done; part = await reader.read()) take(part.value, false);
-      return;
-    }
-    for (;;) {
-      var piece = await reader.read(new Uint8Array(buffer));
-      if (piece.done) return;
-      take(piece.value, true);
-      buffer = piece.value.buffer;
-    }
-  }
-  async function download() {
-    var list = await fetch("grostan-files.json");
-    if (!list.ok) throw new Error("grostan-files.json: HTTP " + list.status);
-    data.list = await list.json();
-    dataChanged();
-    var blob = await fetch("grostan.data");
-    if (!blob.ok) throw new Error("grostan.data: HTTP " + blob.status);
-    if (blob.body) await readAll(blob.body);
-    else take(new Uint8Array(await blob.arrayBuffer()), false);
-    if (data.received !== data.list.size) throw new Error("grostan.data is " + data.received + " bytes, not " + data.list.size);
-    data.done = true;
-  }
-  download().catch(function (err) { data.error = err; }).then(dataChanged);
 
-  // Called by the program once its memory exists: room for the whole blob,
-  // the pieces so far copied in, and the files named in the memory file
-  // system once the rest has come. Resolves when the game can start.
+  // Called by the program once its memory exists. Resolves when the files
+  // are in it and named in the memory file system, and the font is ready.
   function loadData() {
     var loaded = new Promise(function (resolve, reject) {
       data.changed = function () {
         if (data.error) return reject(data.error);
-        if (!data.list) return;
-        if (!data.base) {
-          var align = data.list.align || 64;
-          var block = _malloc(data.list.size + align);
-          if (!block) return reject(new Error("not enough memory for the game's data"));
-          data.base = Math.ceil(block / align) * align;
-          data.early.forEach(copyIn);
-          data.early = [];
-        }
-        if (!data.done) return;
+        if (!data.bytes) return;
         data.changed = null;
-        data.list.files.forEach(addFile);
+        var align = data.list.align || 64;
+        var block = _malloc(data.bytes.length + align);
+        if (!block) return reject(new Error("not enough memory for the game's data"));
+        var base = Math.ceil(block / align) * align;
+        HEAPU8.set(data.bytes, base);
+        data.bytes = null;
+        data.list.files.forEach(function (file) { addFile(file, base); });
         resolve();
       };
       data.changed();
@@ -113,11 +86,11 @@
   }
   // A read-only file whose bytes are the blob's, wherever the memory is now
   // (it may grow and move): reading copies from it, mapping it costs nothing.
-  function addFile(file) {
+  function addFile(file, base) {
     var slash = file.path.lastIndexOf("/");
     FS.mkdirTree(file.path.slice(0, slash));
     var node = FS.createFile(file.path.slice(0, slash), file.path.slice(slash + 1), {}, true, false);
-    var start = data.base + file.start, end = start + file.size;
+    var start = base + file.start, end = start + file.size;
     Object.defineProperty(node, "contents", {
       get: function () { return HEAPU8.subarray(start, end); },
       set: function () { throw new FS.ErrnoError(63); }
