@@ -213,6 +213,10 @@ async function main() {
     await sleep(300);
     check((await game.state()).field === kPlayer.toLowerCase(), "keys typed on a keyboard count once");
     await game.screenshot(shot("name.png"));
+    // The same with the invisible text field outlined, to see where it lies.
+    await page.$eval("#grostan-text", (el) => { el.style.outline = "2px solid #f0f"; });
+    await game.screenshot(shot("name-text-field.png"));
+    await page.$eval("#grostan-text", (el) => { el.style.outline = "none"; });
     await page.keyboard.press("Enter");
     await game.waitFor("the high-score table", (st) => st.screen === Screen.highScores);
     await sleep(100);

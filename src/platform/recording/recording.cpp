@@ -29,7 +29,7 @@ constexpr EventName kEventNames[]{
     {Type::kMouseMove, "move"},   {Type::kMouseDown, "down"},       {Type::kMouseUp, "up"},
     {Type::kKeyDown, "key"},      {Type::kKeyPress, "char"},        {Type::kCloseRequest, "close"},
     {Type::kActivate, "activate"}, {Type::kDeactivate, "deactivate"}, {Type::kResize, "resize"},
-    {Type::kQuit, "quit"},         {Type::kTerminate, "terminate"},   {Type::kFullScreenLeft, "windowed"},
+    {Type::kQuit, "quit"},         {Type::kTerminate, "terminate"},   {Type::kFullScreenLeft, "full-screen-left"},
 };
 
 const char* EventWord(Type type) {
