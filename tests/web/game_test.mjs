@@ -1,6 +1,8 @@
 // The game in a real browser against the real server:
 //   node game_test.mjs BASE_URL SCREENSHOT_DIR
-// the menu appears, a click starts a game, a shot scores, P pauses, an option
+// the menu appears, full screen follows the game's switch and the browser's
+// own way out, a click starts a game, a shot scores, P pauses, a name is typed
+// as phone keyboards, input methods and hardware keys deliver it, an option
 // and a new high score survive a reload, and a result sent from the game shows
 // on the server's table page. Exits non-zero at the first failure.
 import { join } from "node:path";
