@@ -78,7 +78,8 @@ Recording EveryKindOfStep() {
     HostEvent ch = Event(Type::kKeyPress);
     ch.ch = 0xE1;
     r.steps.push_back(Input(frame, at + 2, ch));
-    for (const Type t : {Type::kActivate, Type::kDeactivate, Type::kResize, Type::kCloseRequest, Type::kQuit, Type::kTerminate})
+    for (const Type t : {Type::kActivate, Type::kDeactivate, Type::kResize, Type::kCloseRequest, Type::kQuit, Type::kTerminate,
+                         Type::kFullScreenLeft})
         r.steps.push_back(Input(frame, at + 3, Event(t)));
     r.steps.push_back(Tick(frame++, at += 45));
     RecordedStep pointer;

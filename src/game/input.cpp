@@ -56,6 +56,10 @@ void TMainForm::HandleInput(const HostEvent& e) {
         case HostEvent::Type::kCloseRequest:
         case HostEvent::Type::kQuit: Close(); break;  // the application pairs a close click's two requests
         case HostEvent::Type::kTerminate: ShutdownOnSignal(); break;
+        case HostEvent::Type::kFullScreenLeft:
+            // As if the player had chosen the window: the switch is saved so.
+            if (GameFullScreen.Checked) GameFullScreenClick();
+            break;
         case HostEvent::Type::kResize: FormResize(); break;
         case HostEvent::Type::kActivate:
         case HostEvent::Type::kDeactivate: break;  // the frame timer raises these

@@ -270,6 +270,8 @@ private:
     void StartInDisplayMode(bool fullScreen);
     void UpdateScreenSaver();
     bool screenSaverHeldOff_ = false;
+    void UpdateTextEntry();
+    std::optional<TRect> textEntryField_;  // what the host was last told
     WindowPlacement savedPlacement_;
     bool savedFullScreen_ = false;            // line 1 of Config.cfg as read at start
     std::optional<bool> fullScreenToSave_;    // set while the run's own mode is shown

@@ -1,5 +1,6 @@
 // Screens, the frame loop, the shared one-shot timer and window activation.
 
+#include "assets/layout.h"
 #include "game/main_form.h"
 #include "game/sprites.h"
 
@@ -77,6 +78,7 @@ void TMainForm::LeaveScreen() {
 
 void TMainForm::DXTimerTimer(int /*lagCount: the game moves one step per tick, late or not*/) {
     UpdateScreenSaver();
+    UpdateTextEntry();
     if (!DXDraw.CanDraw()) return;
     if (Shell.WindowResized) {
         Shell.WindowResized = false;
@@ -101,6 +103,26 @@ void TMainForm::UpdateScreenSaver() {
     if (levelRuns == screenSaverHeldOff_) return;
     screenSaverHeldOff_ = levelRuns;
     HostWindow.HoldOffScreenSaver(levelRuns);
+}
+
+// Typed characters go into a field while edit mode is on over one: the
+// options' text or the game-over name. The host learns where it is, for an
+// on-screen keyboard or an input method, and when typing ends.
+void TMainForm::UpdateTextEntry() {
+    std::optional<TRect> field;
+    if (GamegoEdit.Checked) {
+        const layout::HotRect* hot = FScreen == gsOptions ? &layout::kOptionsTextField
+                                     : FScreen == gsGameOver ? &layout::kNameField
+                                                             : nullptr;
+        if (hot) field = TRect{hot->X1, hot->Y1, hot->X2 + 1, hot->Y2 + 1};
+    }
+    const auto same = [](const std::optional<TRect>& a, const std::optional<TRect>& b) {
+        if (!a || !b) return a.has_value() == b.has_value();
+        return a->Left == b->Left && a->Top == b->Top && a->Right == b->Right && a->Bottom == b->Bottom;
+    };
+    if (same(field, textEntryField_)) return;
+    textEntryField_ = field;
+    HostWindow.EditText(field);
 }
 
 void TMainForm::RunFrameHandler() {

@@ -1,6 +1,8 @@
 // The game in a real browser against the real server:
 //   node game_test.mjs BASE_URL SCREENSHOT_DIR
-// the menu appears, a click starts a game, a shot scores, P pauses, an option
+// the menu appears, full screen follows the game's switch and the browser's
+// own way out, a click starts a game, a shot scores, P pauses, a name is typed
+// as phone keyboards, input methods and hardware keys deliver it, an option
 // and a new high score survive a reload, and a result sent from the game shows
 // on the server's table page. Exits non-zero at the first failure.
 import { join } from "node:path";
@@ -29,6 +31,22 @@ async function typeRussian(page, text) {
     await sleep(60);
   }
   await cdp.detach();
+}
+
+// The page's own text field, laid over the game's while a text is edited.
+async function textField(page) {
+  return page.$eval("#grostan-text", (el) => ({
+    shown: getComputedStyle(el).display !== "none",
+    focused: document.activeElement === el,
+    canvasFocused: document.activeElement === document.getElementById("canvas"),
+    box: el.getBoundingClientRect().toJSON(),
+  }));
+}
+
+// Within two page pixels of the game rectangle [left, top, right, bottom) scaled onto the page.
+async function coversField(game, box, [left, top, right, bottom]) {
+  const a = await game.toPage(left - 0.5, top - 0.5), b = await game.toPage(right - 0.5, bottom - 0.5);
+  return Math.abs(box.left - a.x) < 2 && Math.abs(box.top - a.y) < 2 && Math.abs(box.right - b.x) < 2 && Math.abs(box.bottom - b.y) < 2;
 }
 
 // Shoots at points spread over the field until the score moves, or gives up.
@@ -89,10 +107,36 @@ async function main() {
     };
     await altEnter();
     check(await fullScreen(true), "Alt+Enter makes the page full screen");
+    check((await game.state()).fullScreen, "the game's full-screen switch is on");
     await sleep(300);
     await game.screenshot(shot("full-screen.png"));
+    // The browser's own way out (its Esc): the game's switch follows it.
+    await game.quiet("document.exitFullscreen(), 0");
+    await game.waitFor("the switch off after the browser left full screen", (s) => !s.fullScreen);
+    await sleep(300);
+    check(await fullScreen(false) && !(await game.state()).fullScreen,
+          "full screen left by the browser turns the game's switch off, and the page stays so");
+    await altEnter();
+    check(await fullScreen(true), "Alt+Enter makes the page full screen again");
+    // Stored as full screen: the page asks at load, which the browser refuses
+    // without a touch; the player's first click makes it full screen.
+    await game.click(...kOptions);
+    await game.waitFor("the options screen", (s) => s.screen === Screen.options);
+    await game.click(...kOptionsBack);
+    await game.waitFor("the menu again", (s) => s.screen === Screen.menu);
+    await game.open(page.url());
+    await game.waitFor("the menu after the reload", (s) => s.screen === Screen.menu, 30000);
+    check((await game.state()).fullScreen && !(await game.quiet("!!document.fullscreenElement")),
+          "a stored full screen is kept while the browser refuses it at load");
+    await game.click(50, 580);
+    check(await fullScreen(true), "the player's first click makes the stored full screen");
     await altEnter();
     check(await fullScreen(false), "Alt+Enter again leaves full screen");
+    check(!(await game.state()).fullScreen, "and the game's switch is off");
+    await game.click(...kOptions);
+    await game.waitFor("the options screen", (s) => s.screen === Screen.options);
+    await game.click(...kOptionsBack);
+    await game.waitFor("the menu again", (s) => s.screen === Screen.menu);
 
     await game.click(...kStart);
     await game.waitFor("the game screen", (s) => s.screen === Screen.game);
@@ -140,12 +184,46 @@ async function main() {
     s = await game.waitFor("the game-over screen", (st) => st.screen === Screen.gameOver, 5000);
     const finalScore = s.score;
     check(finalScore > s.lowest, `the game ends with a score for the table (${finalScore} > ${s.lowest})`);
-    await game.waitFor("the name panel", (st) => st.naming, 10000);
+    await game.waitFor("the name panel", (st) => st.naming && st.editing, 10000);
     check((await game.state()).send, "the name panel offers to send the result");
-    await typeRussian(page, kPlayer);
+    await sleep(100);
+    const naming = await textField(page);
+    check(naming.shown && naming.focused, "a text field of the page is shown and focused while the name is typed");
+    check(await coversField(game, naming.box, [180, 330, 621, 371]),
+          `the text field lies over the game's name field (${JSON.stringify(naming.box)})`);
+    // As a phone's keyboard and an input method deliver text: no key codes,
+    // only the text field's input and composition events.
+    const cdp = await page.createCDPSession();
+    await cdp.send("Input.insertText", { text: kPlayer.slice(0, 2) });
+    await game.waitFor("the text of a phone's keyboard", (st) => st.field === "те");
+    check(true, "text inserted by a phone's keyboard reaches the name, in lower case");
+    await cdp.send("Input.imeSetComposition", { text: "с", selectionStart: 1, selectionEnd: 1 });
+    await sleep(200);
+    check((await game.state()).field === "те", "a text still being composed is not typed yet");
+    await cdp.send("Input.insertText", { text: "с" });
+    await game.waitFor("the text an input method commits", (st) => st.field === "тес");
+    check(true, "the text an input method commits is typed once");
+    // A virtual keyboard's Backspace: an unidentified key, then the deletion.
+    await cdp.send("Input.dispatchKeyEvent", { type: "rawKeyDown", key: "Unidentified", windowsVirtualKeyCode: 229, nativeVirtualKeyCode: 229 });
+    await page.evaluate(() => document.execCommand("delete"));
+    await cdp.send("Input.dispatchKeyEvent", { type: "keyUp", key: "Unidentified", windowsVirtualKeyCode: 229, nativeVirtualKeyCode: 229 });
+    await game.waitFor("a letter deleted by a virtual keyboard", (st) => st.field === "те");
+    check(true, "a virtual keyboard's Backspace deletes one letter");
+    await cdp.detach();
+    await typeRussian(page, kPlayer.slice(2));
+    await game.waitFor("the name typed on a keyboard", (st) => st.field === kPlayer.toLowerCase());
+    await sleep(300);
+    check((await game.state()).field === kPlayer.toLowerCase(), "keys typed on a keyboard count once");
     await game.screenshot(shot("name.png"));
+    // The same with the invisible text field outlined, to see where it lies.
+    await page.$eval("#grostan-text", (el) => { el.style.outline = "2px solid #f0f"; });
+    await game.screenshot(shot("name-text-field.png"));
+    await page.$eval("#grostan-text", (el) => { el.style.outline = "none"; });
     await page.keyboard.press("Enter");
     await game.waitFor("the high-score table", (st) => st.screen === Screen.highScores);
+    await sleep(100);
+    const named = await textField(page);
+    check(!named.shown && !named.focused && named.canvasFocused, "the text field is gone once the name is confirmed");
     await sleep(1500);  // the two requests to the server
     await game.screenshot(shot("highscores.png"));
 

@@ -88,7 +88,8 @@ bool TMessageDialog::HandleInput(const HostEvent& e) {
         case HostEvent::Type::kActivate:
         case HostEvent::Type::kDeactivate:
         case HostEvent::Type::kResize:
-        case HostEvent::Type::kTerminate: return false;
+        case HostEvent::Type::kTerminate:
+        case HostEvent::Type::kFullScreenLeft: return false;
     }
     return false;
 }

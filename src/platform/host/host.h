@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/host/audio_output.h"
@@ -45,9 +46,11 @@ struct HostEvent {
     // Quit: the application is asked to quit; the window system sends one
     // right after the close button's request, as part of the same click.
     // Terminate: a signal (logout, kill, Ctrl+C, hang-up) ends the program now.
+    // FullScreenLeft: the display left full screen by itself (a browser's Esc
+    // or its own controls), while the game had asked for it.
     enum class Type : uint8_t {
         kMouseMove, kMouseDown, kMouseUp, kKeyDown, kKeyPress, kCloseRequest, kActivate, kDeactivate, kResize, kQuit,
-        kTerminate
+        kTerminate, kFullScreenLeft
     };
     Type type = Type::kMouseMove;
     TMouseButton button = TMouseButton::kLeft;
@@ -101,6 +104,12 @@ public:
     // The desktop's screensaver and display sleep: held off while true. Hosts
     // without a desktop have nothing to hold.
     virtual void HoldOffScreenSaver(bool /*hold*/) {}
+
+    // The text field the player is typing into, in surface pixels (right and
+    // bottom exclusive), or nothing once typing has ended. Hosts with an
+    // on-screen keyboard or an input method place them there; a desktop with
+    // a keyboard needs nothing.
+    virtual void EditText(const std::optional<TRect>& /*field*/) {}
 
     // Sound: null when there is no device (the game then runs silent).
     virtual std::unique_ptr<AudioOutput> OpenAudio(Mixer& mixer) = 0;

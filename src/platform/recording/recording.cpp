@@ -29,7 +29,7 @@ constexpr EventName kEventNames[]{
     {Type::kMouseMove, "move"},   {Type::kMouseDown, "down"},       {Type::kMouseUp, "up"},
     {Type::kKeyDown, "key"},      {Type::kKeyPress, "char"},        {Type::kCloseRequest, "close"},
     {Type::kActivate, "activate"}, {Type::kDeactivate, "deactivate"}, {Type::kResize, "resize"},
-    {Type::kQuit, "quit"},         {Type::kTerminate, "terminate"},
+    {Type::kQuit, "quit"},         {Type::kTerminate, "terminate"},   {Type::kFullScreenLeft, "full-screen-left"},
 };
 
 const char* EventWord(Type type) {
@@ -355,7 +355,8 @@ private:
             e.ch = static_cast<unsigned char>(Number(words_[3], 255));
         }
         if (e.type == Type::kCloseRequest || e.type == Type::kActivate || e.type == Type::kDeactivate ||
-            e.type == Type::kResize || e.type == Type::kQuit || e.type == Type::kTerminate)
+            e.type == Type::kResize || e.type == Type::kQuit || e.type == Type::kTerminate ||
+            e.type == Type::kFullScreenLeft)
             Expect(3);
     }
 

@@ -13,7 +13,8 @@
 //   down 14 +13 left 412 300 L      also up; buttons left, right, middle
 //   key 15 +2 27 -                  key down, virtual-key code and shift state (letters SACLRM or -)
 //   char 15 +3 224                  a typed character, Windows-1251
-//   activate 16 +1                  also deactivate, resize
+//   activate 16 +1                  also deactivate, resize, full-screen-left (the display left
+//                                   full screen by itself)
 //   close 17 +0                     a close request
 //   pointer 18 +0 #57 412 300       the 57th pointer query (from 0) got an answer the events
 //                                   alone would not give (also "none": not known)

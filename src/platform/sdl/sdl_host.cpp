@@ -255,6 +255,17 @@ public:
             SDL_EnableScreenSaver();
     }
 
+    // An input method opens its candidate window beside the field typed into.
+    void EditText(const std::optional<TRect>& field) override {
+        if (!field || !renderer_) return;
+        int left = 0, top = 0, right = 0, bottom = 0;
+        SDL_RenderLogicalToWindow(renderer_, static_cast<float>(field->Left), static_cast<float>(field->Top), &left, &top);
+        SDL_RenderLogicalToWindow(renderer_, static_cast<float>(field->Right), static_cast<float>(field->Bottom), &right,
+                                  &bottom);
+        SDL_Rect rect{left, top, right - left, bottom - top};
+        SDL_SetTextInputRect(&rect);
+    }
+
 private:
     // Debian's DejaVu Sans stands in for every font the game names ("Verdana").
     // Sizes are points on a 96-dpi screen, as the original canvas had them.

@@ -31,8 +31,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void grostan_render_audio(int16_t* out, int fram
 // The page's side. Events are queued by DOM listeners and taken one at a time
 // as eight integers: kind, button, x, y, code, modifiers, buttons held, num lock.
 // Kinds: 0 move, 1 press, 2 release, 3 key, 4 typed character (code = code
-// point), 5 focus back, 6 focus lost. Keys are named by their USB HID usage,
-// as SDL names them on the desktop, so the same table makes virtual keys.
+// point), 5 focus back, 6 focus lost, 7 full screen left by the browser. Keys
+// are named by their USB HID usage, as SDL names them on the desktop, so the
+// same table makes virtual keys.
 
 EM_JS(void, grostan_web_install, (int width, int height), {
     var canvas = Module.canvas || document.getElementById("canvas");
@@ -72,9 +73,85 @@ EM_JS(void, grostan_web_install, (int width, int height), {
         return h.pointer;
     }
     // Keys the browser keeps: reload, full screen, developer tools, and its
-    // own shortcuts with Ctrl or Cmd. The game still hears them.
-    function browserKey(e) { return e.ctrlKey || e.metaKey || e.code === "F5" || e.code === "F11" || e.code === "F12"; }
+    // own shortcuts with Ctrl or Cmd. The game still hears them. Backspace in
+    // the text field is the game's alone: the browser's own would delete a
+    // second time through an input event.
+    function browserKey(e) {
+        if (e.target === h.text.input && e.code === "Backspace") return false;
+        return e.ctrlKey || e.metaKey || e.code === "F5" || e.code === "F11" || e.code === "F12";
+    }
+
+    // The field the player types into while the game edits a text: a real
+    // input over the game's own drawing of it, invisible, so that a phone
+    // shows its keyboard and an input method has a place to write. It always
+    // holds one character, so that a virtual keyboard's delete has something
+    // to remove and is seen; what else it gets is taken out as typed text.
+    var kKeep = "\u00a0";
+    var style = document.createElement("style");
+    style.textContent = "#grostan-text::selection { background: transparent; color: transparent; }";
+    document.head.appendChild(style);
+    var input = document.createElement("input");
+    input.type = "text";
+    input.id = "grostan-text";
+    ["autocomplete", "autocorrect", "autocapitalize"].forEach(function(a) { input.setAttribute(a, "off"); });
+    input.spellcheck = false;
+    input.setAttribute("enterkeyhint", "done");
+    input.setAttribute("aria-label", "\u0418\u043c\u044f");
+    // 16 px at least, or iOS zooms the page on focus.
+    input.style.cssText = "position: fixed; display: none; box-sizing: border-box; margin: 0; padding: 0; border: 0; " +
+        "outline: none; background: transparent; color: transparent; -webkit-text-fill-color: transparent; " +
+        "caret-color: transparent; font-size: 16px; z-index: 1;";
+    input.value = kKeep;
+    document.body.appendChild(input);
+    h.text = {input: input, field: null, composing: false};
+    function placeText() {
+        var f = h.text.field;
+        if (!f) return;
+        var r = canvas.getBoundingClientRect(), sx = r.width / h.width, sy = r.height / h.height, s = input.style;
+        s.left = (r.left + f[0] * sx) + "px";
+        s.top = (r.top + f[1] * sy) + "px";
+        s.width = ((f[2] - f[0]) * sx) + "px";
+        s.height = ((f[3] - f[1]) * sy) + "px";
+    }
+    function caretToEnd() {
+        try { input.setSelectionRange(input.value.length, input.value.length); } catch (err) {}
+    }
+    function resetText() {
+        input.value = kKeep;
+        caretToEnd();
+    }
+    function takeText() {
+        var v = input.value;
+        if (v === kKeep) return;
+        Array.from(v).forEach(function(c) { if (c !== kKeep) push(4, 0, 0, 0, c.codePointAt(0), 0); });
+        resetText();
+    }
+    h.placeText = placeText;
+    h.resetText = resetText;
+    window.addEventListener("resize", placeText);
+    if (window.ResizeObserver) new ResizeObserver(placeText).observe(canvas);
+    input.addEventListener("compositionstart", function() { h.text.composing = true; });
+    // The composed text counts once, when the input method commits it.
+    input.addEventListener("compositionend", function() {
+        h.text.composing = false;
+        takeText();
+    });
+    input.addEventListener("input", function(e) {
+        if (h.text.composing || e.isComposing) return;
+        if ((e.inputType || "").indexOf("delete") === 0) {
+            push(3, 0, 0, 0, 42, 0);  // Backspace
+            resetText();
+            return;
+        }
+        takeText();
+    });
+    // A tap inside the field must not put the caret before the kept character.
+    ["focus", "pointerup"].forEach(function(type) { input.addEventListener(type, caretToEnd); });
+
     window.addEventListener("keydown", function(e) {
+        // An input method or a virtual keyboard at work: its text comes
+        // through the text field's input and composition events.
+        if (e.isComposing || e.keyCode === 229 || e.key === "Unidentified") return;
         h.numLock = e.getModifierState && e.getModifierState("NumLock");
         push(3, 0, 0, 0, usage[e.code] || 0, mods(e));
         var chars = Array.from(e.key || "");
@@ -91,9 +168,11 @@ EM_JS(void, grostan_web_install, (int width, int height), {
         push(0, 0, p[0], p[1], 0, mods(e));
         push(1, buttonOf[e.button], p[0], p[1], 0, mods(e));
         try { canvas.setPointerCapture(e.pointerId); } catch (err) {}
-        canvas.focus();
+        // While a text is edited the keyboard stays with its field.
+        if (!h.text.field) canvas.focus();
         e.preventDefault();
     });
+    canvas.addEventListener("mousedown", function(e) { if (h.text.field) e.preventDefault(); });
     window.addEventListener("pointerup", function(e) {
         if (e.button > 2) return;
         var p = at(e);
@@ -114,8 +193,40 @@ EM_JS(void, grostan_web_install, (int width, int height), {
         if (document.hidden) push(6, 0, 0, 0, 0, 0);
         else if (document.hasFocus()) push(5, 0, 0, 0, 0, 0);
     });
+    // What the game asked of the full screen. A request the browser refused
+    // (no key or click came first, as when the stored setting asks for it at
+    // start) is made again at the player's next touch.
+    h.fullScreenWanted = false;
+    h.fullScreenRefused = false;
+    h.applyFullScreen = function() {
+        try {
+            var el = document.documentElement;
+            if (h.fullScreenWanted && !document.fullscreenElement && el.requestFullscreen) {
+                el.requestFullscreen().then(function() {
+                    h.fullScreenRefused = false;
+                    if (!h.fullScreenWanted) document.exitFullscreen().catch(function() {});
+                }, function() { h.fullScreenRefused = h.fullScreenWanted; });
+            } else if (!h.fullScreenWanted && document.fullscreenElement) {
+                document.exitFullscreen().catch(function() {});
+            }
+        } catch (err) {
+        }
+    };
+    // The browser ended a full screen the game wanted (its Esc, its own
+    // controls): the game goes to the window as if the player had chosen it.
+    document.addEventListener("fullscreenchange", function() {
+        if (!document.fullscreenElement && h.fullScreenWanted) {
+            h.fullScreenWanted = false;
+            push(7, 0, 0, 0, 0, 0);
+        }
+        placeText();
+    });
     // Browsers start sound only after the player has touched the page.
     function resume() {
+        if (h.fullScreenRefused && h.fullScreenWanted && !document.fullscreenElement) {
+            h.fullScreenRefused = false;
+            h.applyFullScreen();
+        }
         if (h.startAudio) h.startAudio();
         var a = h.audio;
         if (a && a.ctx && a.ctx.state === "suspended") a.ctx.resume();
@@ -158,16 +269,32 @@ EM_JS(void, grostan_web_set_cursor, (int arrow), { Module.grostanHost.canvas.sty
 EM_JS(int, grostan_web_hidden, (), { return document.hidden ? 1 : 0; });
 
 // The request is answered later, and only after a key or a click; a refused
-// one leaves the page as it was.
+// one leaves the page as it was until the player's next touch.
 EM_JS(void, grostan_web_full_screen, (int on), {
-    try {
-        var el = document.documentElement;
-        if (on && !document.fullscreenElement && el.requestFullscreen) {
-            el.requestFullscreen().catch(function() {});
-        } else if (!on && document.fullscreenElement) {
-            document.exitFullscreen().catch(function() {});
-        }
-    } catch (e) {
+    var h = Module.grostanHost;
+    h.fullScreenWanted = !!on;
+    h.fullScreenRefused = false;
+    h.applyFullScreen();
+});
+
+// The text field over the game's field while it is edited; the keyboard goes
+// back to the canvas when editing ends.
+EM_JS(void, grostan_web_edit_text, (int on, int left, int top, int right, int bottom), {
+    var h = Module.grostanHost, t = h.text;
+    if (on) {
+        t.field = [left, top, right, bottom];
+        t.input.style.cursor = h.canvas.style.cursor;
+        t.input.style.display = "block";
+        h.placeText();
+        h.resetText();
+        // Browsers that want a tap first show their keyboard when the field is tapped.
+        try { t.input.focus({preventScroll: true}); } catch (e) {}
+    } else {
+        t.field = null;
+        t.composing = false;
+        if (document.activeElement === t.input) t.input.blur();
+        t.input.style.display = "none";
+        try { h.canvas.focus({preventScroll: true}); } catch (e) {}
     }
 });
 
@@ -363,6 +490,13 @@ public:
 
     void HoldOffScreenSaver(bool hold) override { grostan_web_wake_lock(hold ? 1 : 0); }
 
+    void EditText(const std::optional<TRect>& f) override {
+        if (f)
+            grostan_web_edit_text(1, f->Left, f->Top, f->Right, f->Bottom);
+        else
+            grostan_web_edit_text(0, 0, 0, 0, 0);
+    }
+
     std::unique_ptr<AudioOutput> OpenAudio(Mixer& mixer) override {
         if (!grostan_web_open_audio(Mixer::kSampleRate, kAudioBlockFrames)) return nullptr;
         audioMixer = &mixer;
@@ -398,6 +532,7 @@ private:
             }
             case 5: out.type = HostEvent::Type::kActivate; return true;
             case 6: out.type = HostEvent::Type::kDeactivate; return true;
+            case 7: out.type = HostEvent::Type::kFullScreenLeft; return true;
             default: return false;
         }
     }

@@ -17,6 +17,7 @@
 #include "platform/web/web_host.h"
 #include "run/web/held_host.h"
 #include "platform/system/game_folders.h"
+#include "platform/text/text.h"
 
 namespace {
 
@@ -59,6 +60,16 @@ void Fail(const std::string& message) {
         message.c_str());
 }
 
+std::string JsonText(const std::string& utf8) {
+    std::string out = "\"";
+    for (const char c : utf8) {
+        if (c == '"' || c == '\\') out += '\\';
+        if (static_cast<unsigned char>(c) < 0x20) continue;
+        out += c;
+    }
+    return out + "\"";
+}
+
 void RunDueSteps() {
     try {
         for (int i = 0; i < kMaxStepsPerCall && !game->app.Terminated() && !game->host.Holding(); ++i)
@@ -89,6 +100,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* grostan_state() {
            ",\"send\":" + flag(f.GameSendResult.Checked) + ",\"scores\":[" + scores + "]" +
            ",\"lowest\":" + std::to_string(f.HighScores.back().Score) +
            ",\"terminated\":" + flag(game->app.Terminated()) + "}";
+    // The text of the field typed into on this screen, and the display mode.
+    const std::string& field = f.FScreen == grostan::gsOptions ? f.Edit1.Text : f.Edit2.Text;
+    line.pop_back();
+    line += ",\"field\":" + JsonText(grostan::Cp1251ToUtf8(field)) + ",\"fullScreen\":" + flag(f.GameFullScreen.Checked) + "}";
     return line.c_str();
 }
 
