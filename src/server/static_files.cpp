@@ -126,7 +126,11 @@ Reply StaticFiles::Serve(const FileRequest& request) const {
                       "form-action 'none'"},
                      {"X-Frame-Options", "DENY"},
                      {"Referrer-Policy", "no-referrer"},
-                     {"Cross-Origin-Resource-Policy", "same-origin"}};
+                     {"Cross-Origin-Resource-Policy", "same-origin"},
+                     // Isolated from other origins, the page gets the browser's fine clock
+                     // (a coarse one rounds a frame's time to a tenth of a millisecond).
+                     {"Cross-Origin-Opener-Policy", "same-origin"},
+                     {"Cross-Origin-Embedder-Policy", "require-corp"}};
     if (gzipped) reply.headers.emplace_back("Content-Encoding", "gzip");
     if (request.ifNoneMatch == validator) {
         reply.status = 304;

@@ -88,6 +88,8 @@ TEST_F(WebFolder, ServesThePageAndItsFilesWithTheirTypesBesideTheTable) {
         EXPECT_EQ(Header(r, "X-Content-Type-Options"), "nosniff");
         EXPECT_NE(Header(r, "Content-Security-Policy").find("frame-ancestors 'none'"), std::string::npos);
         EXPECT_EQ(Header(r, "Cache-Control"), "no-cache");
+        EXPECT_EQ(Header(r, "Cross-Origin-Opener-Policy"), "same-origin");
+        EXPECT_EQ(Header(r, "Cross-Origin-Embedder-Policy"), "require-corp");
     }
     const auto wasm = Ask("GET /grostan.wasm HTTP/1.1");
     EXPECT_EQ(Header(wasm, "Content-Type"), "application/wasm");

@@ -8,6 +8,7 @@
 import { launch, sleep } from "./browser.mjs";
 
 const [gameUrl, blankUrl, busyUrl, nativeBusy] = process.argv.slice(2);
+const kSettleMs = 3000;
 
 // Navigation to the first painted canvas on a fresh profile; the bytes the
 // network carried for it (as sent, compressed).
@@ -15,10 +16,19 @@ async function firstVisit(url) {
   const { browser, removeProfile } = await launch();
   try {
     const page = await browser.newPage();
+    // A browser just started builds its own pages for a second or two (the
+    // address bar's popup, in a renderer of its own): a visitor's browser has
+    // long done that, so the clock starts once it has settled.
+    await sleep(kSettleMs);
     const cdp = await page.createCDPSession();
     await cdp.send("Network.enable");
     let bytes = 0;
     cdp.on("Network.loadingFinished", (e) => { bytes += e.encodedDataLength; });
+    // The data comes through the page's worker, whose requests are its own.
+    page.on("workercreated", (worker) => {
+      worker.client.on("Network.loadingFinished", (e) => { bytes += e.encodedDataLength; });
+      worker.client.send("Network.enable").catch(() => {});
+    });
     const start = Date.now();
     await page.goto(url, { waitUntil: "domcontentloaded" });
     await page.waitForFunction(() => {
@@ -63,7 +73,7 @@ const median = (xs) => xs.slice().sort((a, b) => a - b)[Math.floor(xs.length / 2
 const game = [], blank = [], menuScreen = [];
 let transfer = 0;
 // Alternated, so a machine busy with other work weighs on both alike.
-for (let i = 0; i < 3; i++) {
+for (let i = 0; i < 5; i++) {
   const g = await firstVisit(gameUrl);
   game.push(g.ms);
   menuScreen.push(g.menuMs);

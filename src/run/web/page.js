@@ -35,24 +35,33 @@
 
   // The game's files: a list and one download (sent gzip-compressed and
   // unpacked by the browser), fetched by a worker thread while this one
-  // starts the program, then copied into the program's memory at once, where
-  // the collections are used in place (mapped, not read).
-  var data = { list: null, bytes: null, received: 0, error: null, changed: null };
+  // starts the program. Each piece is copied into the program's memory as it
+  // comes, once the program is there; the collections are then used in place
+  // (mapped, not read).
+  var data = { list: null, pieces: [], base: 0, filled: 0, done: false, error: null, changed: null };
+  var fetcher = null;
   function dataChanged() { if (data.changed) data.changed(); }
   function showProgress() {
     if (Module.grostanRunning || !data.list) return;
-    var share = Math.min(99, Math.floor(data.received * 100 / Math.max(data.list.size, 1)));
+    var share = Math.min(99, Math.floor(data.filled * 100 / Math.max(data.list.size, 1)));
     status.textContent = "Загрузка… " + share + "%";
   }
+  function copyPieces() {
+    while (data.base && data.pieces.length) {
+      var p = data.pieces.shift();
+      HEAPU8.set(new Uint8Array(p.piece, p.offset, p.length), data.base + data.filled);
+      data.filled += p.length;
+      fetcher.postMessage({ giveBack: p.piece }, [p.piece]);
+    }
+  }
   try {
-    var fetcher = new Worker("grostan-data-worker.js");
+    fetcher = new Worker("grostan-data-worker.js");
     fetcher.onmessage = function (e) {
       var m = e.data;
       if (m.list) data.list = m.list;
-      if (m.received) data.received = m.received;
-      if (m.data) { data.bytes = new Uint8Array(m.data); data.received = m.data.byteLength; fetcher.terminate(); }
+      if (m.piece) data.pieces.push(m);
+      if (m.done) data.done = true;
       if (m.error) data.error = new Error(m.error);
-      showProgress();
       dataChanged();
     };
     fetcher.onerror = function (e) {
@@ -69,15 +78,19 @@
     var loaded = new Promise(function (resolve, reject) {
       data.changed = function () {
         if (data.error) return reject(data.error);
-        if (!data.bytes) return;
+        if (!data.list) return;
+        if (!data.base) {
+          var align = data.list.align || 64;
+          var block = _malloc(data.list.size + align);
+          if (!block) return reject(new Error("not enough memory for the game's data"));
+          data.base = Math.ceil(block / align) * align;
+        }
+        copyPieces();
+        showProgress();
+        if (!data.done) return;
         data.changed = null;
-        var align = data.list.align || 64;
-        var block = _malloc(data.bytes.length + align);
-        if (!block) return reject(new Error("not enough memory for the game's data"));
-        var base = Math.ceil(block / align) * align;
-        HEAPU8.set(data.bytes, base);
-        data.bytes = null;
-        data.list.files.forEach(function (file) { addFile(file, base); });
+        fetcher.terminate();
+        data.list.files.forEach(addFile);
         resolve();
       };
       data.changed();
@@ -86,11 +99,11 @@
   }
   // A read-only file whose bytes are the blob's, wherever the memory is now
   // (it may grow and move): reading copies from it, mapping it costs nothing.
-  function addFile(file, base) {
+  function addFile(file) {
     var slash = file.path.lastIndexOf("/");
     FS.mkdirTree(file.path.slice(0, slash));
     var node = FS.createFile(file.path.slice(0, slash), file.path.slice(slash + 1), {}, true, false);
-    var start = base + file.start, end = start + file.size;
+    var start = data.base + file.start, end = start + file.size;
     Object.defineProperty(node, "contents", {
       get: function () { return HEAPU8.subarray(start, end); },
       set: function () { throw new FS.ErrnoError(63); }
@@ -120,6 +133,11 @@
       Module.grostanRunning = false;
       canvas.style.visibility = "hidden";
       document.getElementById("ended").hidden = false;
+    },
+    // The program could not go on; before it starts, most often a browser
+    // too old for the WebAssembly features the game is built with.
+    onAbort: function (what) {
+      Module.grostanFailed("the program stopped (" + what + ")");
     },
     grostanFailed: function (message) {
       status.hidden = false;
