@@ -38,12 +38,12 @@
   // starts the program. Each piece is copied into the program's memory as it
   // comes, once the program is there; the collections are then used in place
   // (mapped, not read).
-  var data = { list: null, pieces: [], base: 0, filled: 0, done: false, error: null, changed: null };
+  var data = { list: null, pieces: [], base: 0, filled: 0, received: 0, done: false, error: null, changed: null };
   var fetcher = null;
   function dataChanged() { if (data.changed) data.changed(); }
   function showProgress() {
-    if (Module.grostanRunning || !data.list) return;
-    var share = Math.min(99, Math.floor(data.filled * 100 / Math.max(data.list.size, 1)));
+    if (Module.grostanRunning || !data.list || data.error) return;
+    var share = Math.min(99, Math.floor(data.received * 100 / Math.max(data.list.size, 1)));
     status.textContent = "Загрузка… " + share + "%";
   }
   function copyPieces() {
@@ -59,9 +59,10 @@
     fetcher.onmessage = function (e) {
       var m = e.data;
       if (m.list) data.list = m.list;
-      if (m.piece) data.pieces.push(m);
+      if (m.piece) { data.pieces.push(m); data.received += m.length; }
       if (m.done) data.done = true;
       if (m.error) data.error = new Error(m.error);
+      showProgress();
       dataChanged();
     };
     fetcher.onerror = function (e) {
@@ -86,7 +87,6 @@
           data.base = Math.ceil(block / align) * align;
         }
         copyPieces();
-        showProgress();
         if (!data.done) return;
         data.changed = null;
         fetcher.terminate();
