@@ -409,8 +409,10 @@ private:
         request.phase = RequestState::Phase::kAnswered;
         const Reply& r = request.reply;
         MHD_Response* response =
-            MHD_create_response_from_buffer(r.body.size(), const_cast<char*>(r.body.data()), MHD_RESPMEM_MUST_COPY);
+            r.file ? MHD_create_response_from_fd64(r.file->Size(), r.file->Fd())
+                   : MHD_create_response_from_buffer(r.body.size(), const_cast<char*>(r.body.data()), MHD_RESPMEM_MUST_COPY);
         if (!response) return MHD_NO;
+        if (r.file) r.file->Release();  // the response closes it
         const auto own = [&r](const char* name) {
             for (const auto& [key, value] : r.headers)
                 if (strcasecmp(key.c_str(), name) == 0) return true;
@@ -446,7 +448,7 @@ private:
             const Reply& r = request.reply;
             if (request.phase == RequestState::Phase::kAnswered) {
                 line += " " + std::to_string(r.status) + " " + (r.outcome.empty() ? "-" : r.outcome) + " " +
-                        std::to_string(r.body.size()) + "B";
+                        std::to_string(r.BodySize()) + "B";
             } else {
                 line += " - -";
             }

@@ -1,7 +1,9 @@
 #pragma once
 // What a request asks and what it gets, independent of the HTTP library.
 
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,6 +11,25 @@
 namespace grostan::server {
 
 using QueryParams = std::multimap<std::string, std::string>;
+
+// A file sent as it lies on disk, by the kernel, instead of a body held in
+// memory: a large file costs no memory however many clients fetch it. The
+// descriptor is closed with this, unless the HTTP library has taken it.
+class BodyFile {
+public:
+    BodyFile(int fd, uint64_t size) : fd_(fd), size_(size) {}
+    ~BodyFile();
+    BodyFile(const BodyFile&) = delete;
+    BodyFile& operator=(const BodyFile&) = delete;
+
+    int Fd() const { return fd_; }
+    uint64_t Size() const { return size_; }
+    void Release() { fd_ = -1; }  // the library closes it now
+
+private:
+    int fd_;
+    uint64_t size_;
+};
 
 struct Reply {
     int status = 200;
@@ -18,6 +39,9 @@ struct Reply {
     std::string detail;   // for the log only: why a request could not be served (the database's words)
     // Headers of this answer's own; one named here replaces the front's default of that name.
     std::vector<std::pair<std::string, std::string>> headers;
+    std::shared_ptr<BodyFile> file = nullptr;  // sent instead of `body` when set
+
+    uint64_t BodySize() const { return file ? file->Size() : body.size(); }
 };
 
 }  // namespace grostan::server

@@ -1,6 +1,9 @@
 #include "server/static_files.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <stdexcept>
 
 namespace grostan::server {
@@ -34,25 +37,24 @@ bool Inside(const fs::path& root, const fs::path& file) {
     return f != file.end();
 }
 
-std::optional<std::string> ReadWhole(const fs::path& file) {
-    std::error_code ec;
-    const auto size = fs::file_size(file, ec);
-    if (ec || size > kMaxFileBytes) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    // One read of the known size: a byte at a time held a 6 MB file back ~80 ms.
-    std::string bytes(size, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(size));
-    if (static_cast<size_t>(in.gcount()) != size) return std::nullopt;
-    return bytes;
-}
+// Open for sending, and a validator that changes whenever the file is
+// replaced (its size and time of change), both of the file that was opened.
+struct OpenFile {
+    std::shared_ptr<BodyFile> file;
+    std::string validator;
+};
 
-// Changes whenever the file is replaced: its size and time of change.
-std::string Validator(const fs::path& file) {
-    std::error_code ec;
-    const auto size = fs::file_size(file, ec);
-    const auto time = fs::last_write_time(file, ec).time_since_epoch().count();
-    return "\"" + std::to_string(size) + "-" + std::to_string(time) + "\"";
+std::optional<OpenFile> Open(const fs::path& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) > kMaxFileBytes) {
+        close(fd);
+        return std::nullopt;
+    }
+    const int64_t changed = int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec;
+    return OpenFile{std::make_shared<BodyFile>(fd, static_cast<uint64_t>(st.st_size)),
+                    "\"" + std::to_string(st.st_size) + "-" + std::to_string(changed) + "\""};
 }
 
 Reply Plain(int status, const char* word) { return {status, "text/plain; charset=utf-8", word, word, "", {}}; }
@@ -99,6 +101,10 @@ std::string StaticFiles::ContentType(const fs::path& file) {
     return "application/octet-stream";
 }
 
+BodyFile::~BodyFile() {
+    if (fd_ >= 0) close(fd_);
+}
+
 Reply StaticFiles::Serve(const FileRequest& request) const {
     const std::optional<fs::path> file = Resolve(request.path);
     if (!file) return Plain(404, "not found");
@@ -113,7 +119,9 @@ Reply StaticFiles::Serve(const FileRequest& request) const {
     Reply reply;
     reply.contentType = ContentType(*file);
     reply.outcome = "file";
-    const std::string validator = Validator(sent) + (gzipped ? "-gz" : "");
+    std::optional<OpenFile> opened = Open(sent);
+    if (!opened) return Plain(500, "unreadable");
+    const std::string validator = opened->validator + (gzipped ? "-gz" : "");
     // Names carry no version: the browser keeps a copy and asks whether it is still good.
     reply.headers = {{"Cache-Control", "no-cache"},
                      {"ETag", validator},
@@ -137,9 +145,7 @@ Reply StaticFiles::Serve(const FileRequest& request) const {
         reply.outcome = "unchanged";
         return reply;
     }
-    std::optional<std::string> bytes = ReadWhole(sent);
-    if (!bytes) return Plain(500, "unreadable");
-    reply.body = std::move(*bytes);
+    reply.file = std::move(opened->file);
     return reply;
 }
 

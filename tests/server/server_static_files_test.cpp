@@ -113,6 +113,33 @@ TEST_F(WebFolder, SendsTheGzipCopyOnlyToClientsThatAcceptItAndRevalidatesByEtag)
     EXPECT_TRUE(again.body.empty());
 }
 
+// Files are sent from disk by the kernel: a large one arrives byte for
+// byte, and no answer (whole, headers only, unchanged) keeps its file open.
+TEST_F(WebFolder, SendsALargeFileWholeAndLeavesNoFileOpen) {
+    std::string big(5u << 20, '\0');
+    for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>((i * 2654435761u) >> 13);
+    Write(web / "big.data", big);
+    const auto openFiles = [this] {
+        size_t n = 0;
+        for ([[maybe_unused]] const auto& e : fs::directory_iterator("/proc/" + std::to_string(server->Pid()) + "/fd")) ++n;
+        return n;
+    };
+    const auto whole = Ask("GET /big.data HTTP/1.1");
+    ASSERT_EQ(whole.status, 200);
+    EXPECT_EQ(Header(whole, "Content-Length"), std::to_string(big.size()));
+    EXPECT_TRUE(whole.body == big) << "body of " << whole.body.size() << " bytes differs";
+    const size_t before = openFiles();
+    const std::string etag = Header(whole, "ETag");
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(Ask("GET /big.data HTTP/1.1").body.size(), big.size());
+        EXPECT_EQ(Ask("GET /big.data HTTP/1.1", "If-None-Match: " + etag + "\r\n").status, 304);
+        RawSocket s(server->Port());
+        s.Send("HEAD /big.data HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+        EXPECT_EQ(s.ReadAll(3000).rfind("HTTP/1.1 200", 0), 0u);
+    }
+    EXPECT_LE(openFiles(), before);
+}
+
 TEST_F(WebFolder, NoPathLeavesTheFolder) {
     const std::string longName(5000, 'a');
     const std::vector<std::string> paths = {"/../secret.txt", "/%2e%2e/secret.txt", "/%2E%2E/secret.txt", "/sub/../../secret.txt",
