@@ -116,11 +116,7 @@ void TMainForm::UpdateTextEntry() {
                                                              : nullptr;
         if (hot) field = TRect{hot->X1, hot->Y1, hot->X2 + 1, hot->Y2 + 1};
     }
-    const auto same = [](const std::optional<TRect>& a, const std::optional<TRect>& b) {
-        if (!a || !b) return a.has_value() == b.has_value();
-        return a->Left == b->Left && a->Top == b->Top && a->Right == b->Right && a->Bottom == b->Bottom;
-    };
-    if (same(field, textEntryField_)) return;
+    if (field == textEntryField_) return;
     textEntryField_ = field;
     HostWindow.EditText(field);
 }

@@ -14,6 +14,7 @@ struct TRect {
     int Left = 0, Top = 0, Right = 0, Bottom = 0;
     int Width() const { return Right - Left; }
     int Height() const { return Bottom - Top; }
+    bool operator==(const TRect&) const = default;
 };
 
 // Strict overlap: rectangles that only touch along an edge do not overlap.

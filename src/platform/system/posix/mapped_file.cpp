@@ -10,6 +10,19 @@
 
 namespace grostan {
 
+namespace {
+#ifdef __EMSCRIPTEN__
+// A page's files live in its memory already. The game's data was copied into
+// the program's memory as it downloaded, and a shared read-only mapping of it
+// is that memory itself; any other file is copied once into fresh memory.
+constexpr int kMapping = MAP_SHARED;
+#else
+// Populated at once: the checksum reads every page anyway, and one call maps
+// them far faster than a fault per page.
+constexpr int kMapping = MAP_PRIVATE | MAP_POPULATE;
+#endif
+}  // namespace
+
 MappedFile::MappedFile(const std::string& path, size_t maxSize) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) throw std::runtime_error(std::string("cannot open the file (") + std::strerror(errno) + ")");
@@ -26,9 +39,7 @@ MappedFile::MappedFile(const std::string& path, size_t maxSize) {
         problem = "the file is implausibly large (" + std::to_string(st.st_size) + " bytes)";
     if (problem.empty() && st.st_size > 0) {
         size_ = static_cast<size_t>(st.st_size);
-        // Populated at once: the checksum reads every page anyway, and one
-        // call maps them far faster than a fault per page.
-        void* p = mmap(nullptr, size_, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+        void* p = mmap(nullptr, size_, PROT_READ, kMapping, fd, 0);
         if (p == MAP_FAILED)
             problem = std::string("cannot map the file (") + std::strerror(errno) + ")";
         else
