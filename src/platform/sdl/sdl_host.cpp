@@ -429,8 +429,8 @@ private:
         }
     }
 
-    // The program icon: a red crosshair drawn here rather than loaded.
-    // A copy of the pixels: SDL wants them writable.
+    // The icon the caller drew (the game's own comes from run/); taken as a
+    // copy, since SDL wants the pixels writable.
     void SetIcon(WindowIcon icon) {
         if (icon.size <= 0 || icon.argb.size() != static_cast<size_t>(icon.size) * icon.size) return;
         SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.argb.data(), icon.size, icon.size, 32,
