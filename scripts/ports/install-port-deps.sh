@@ -11,7 +11,7 @@ set -euo pipefail
 packages=(
   dpkg-dev                    # dpkg-source, needed by apt-get source
   xz-utils bzip2              # unpacking the upstream tarballs
-  python3                     # the web data's packer; the Windows zip, written by build-windows.sh, unpacked by its test
+  python3                     # the web data's packer; the Windows zip (build-windows.sh, its test)
 )
 web=(
   emscripten                  # clang/wasm-ld/binaryen/node, all offline

@@ -46,7 +46,8 @@ __attribute__((GROSTAN_VECTOR_CLONES)) void ToXrgb8888(const Surface& frame, voi
 // little-endian word is red first in memory.
 __attribute__((GROSTAN_VECTOR_CLONES)) void ToRgbaBytes(const Surface& frame, uint8_t* dest) {
     static_assert(std::endian::native == std::endian::little, "the canvas's bytes are written as little-endian words");
-    WidenRun<0, 16>(frame.Pixels(), reinterpret_cast<uint32_t*>(dest), static_cast<size_t>(frame.Width()) * frame.Height());
+    const size_t count = static_cast<size_t>(frame.Width()) * frame.Height();
+    WidenRun<0, 16>(frame.Pixels(), reinterpret_cast<uint32_t*>(dest), count);
 }
 
 }  // namespace grostan

@@ -18,7 +18,9 @@ void BlendInk(Surface& dest, int x, int y, const InkCoverage& coverage, uint32_t
             if (a == 0) continue;
             const uint16_t d = out[px];
             const uint32_t dr = ((d >> 11) & 31) * 255 / 31, dg = ((d >> 5) & 63) * 255 / 63, db = (d & 31) * 255 / 31;
-            const auto mix = [a](uint32_t s, uint32_t b) { return static_cast<uint8_t>((s * a + b * (255 - a) + 127) / 255); };
+            const auto mix = [a](uint32_t s, uint32_t b) {
+                return static_cast<uint8_t>((s * a + b * (255 - a) + 127) / 255);
+            };
             out[px] = Rgb565(mix(ir, dr), mix(ig, dg), mix(ib, db));
         }
     }
