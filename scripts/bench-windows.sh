@@ -5,9 +5,11 @@
 #   bench-windows.sh [BUILD_WINDOWS_DIR]   (default: build-windows)
 set -euo pipefail
 out="$(cd "${1:-build-windows}" && pwd)"
-export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(cd "$(dirname "$0")/.." && pwd)}"
-PKG_CONFIG_LIBDIR="$out/ports/windows/prefix/lib/pkgconfig" PKG_CONFIG_PATH= \
-  cmake --build "$out/cmake" -j2 --target grostan-bench >/dev/null
+repo="$(cd "$(dirname "$0")/.." && pwd)"
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$repo}"
+ports="${PORTS_DIR:-$repo/build/ports}"
+source "$repo/scripts/ports/port-env.sh" windows
+cmake --build "$out/cmake" -j2 --target grostan-bench >/dev/null
 export WINEPREFIX="$out/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" SDL_AUDIODRIVER=dummy
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
     wineboot --init >/dev/null 2>&1

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Builds the game for web pages into build/web/: index.html, grostan.js,
-# grostan.wasm, grostan.data (the pictures, sounds, music and font) with its
-# list grostan-files.json, each beside a gzip copy the server sends to
-# browsers that accept it (the page fetches grostan.data.gz itself).
+# Builds the game for web pages into build/web/: index.html, the page's
+# script grostan-page.js and its data worker, grostan.js, grostan.wasm,
+# grostan.data (the pictures, sounds and music) with its list
+# grostan-files.json, and the font, each beside a gzip copy the server sends
+# to browsers that accept it (the browser unpacks it as it arrives). A file
+# is copied and compressed again only when it changed.
 # The data and the server come from the native build in build/.
 set -euo pipefail
 repo="$(cd "$(dirname "$0")/.." && pwd)"
@@ -24,7 +26,7 @@ cmake --build build -j"$jobs" --target game_data grostan-server >/dev/null
 # libxmp and libjpeg-turbo are compiled from their Debian sources inside the
 # web build itself (cmake/web_libraries.cmake); the rest is the browser's.
 bash scripts/ports/fetch-sources.sh libxmp libjpeg-turbo
-ports="$repo/build/ports"
+ports="${PORTS_DIR:-$repo/build/ports}"
 source scripts/ports/port-env.sh web
 
 out=build/web-build
@@ -35,10 +37,21 @@ if [ ! -f "$out/CMakeCache.txt" ]; then
 fi
 cmake --build "$out" -j"$jobs" --target grostan >/dev/null
 
-# What the server publishes, and nothing else of the build.
-rm -rf build/web.new && mkdir -p build/web.new
-cp "$out/web/index.html" "$out/web/grostan-page.js" "$out/web/grostan.js" "$out/web/grostan.wasm" "$out/web/grostan.data" \
-  "$out/web/grostan-files.json" "$out/web/grostan-data-worker.js" "$out/web/grostan-font.ttf" build/web.new/
-for f in build/web.new/*; do gzip -9 -n -k "$f"; done
-rm -rf build/web && mv build/web.new build/web
+# What the server publishes, and nothing else of the build. Compressing the
+# data takes longest of all, so a file that has not changed keeps its copy.
+# The gzip copy goes in before the file it is made from: a run cut short in
+# between leaves a file that differs, which the next run compresses again.
+published=(index.html grostan-page.js grostan-data-worker.js grostan.js grostan.wasm grostan.data
+           grostan-files.json grostan-font.ttf)
+mkdir -p build/web
+for f in "${published[@]}"; do
+  from="$out/web/$f" to="build/web/$f"
+  cmp -s "$from" "$to" && [ -f "$to.gz" ] && continue
+  gzip -9 -n -c "$from" >"$to.gz.new" && mv "$to.gz.new" "$to.gz"
+  cp "$from" "$to.new" && mv "$to.new" "$to"
+done
+for f in build/web/*; do
+  name="$(basename "$f")"
+  [[ " ${published[*]} " == *" ${name%.gz} "* ]] || rm -rf "$f"
+done
 echo "build-web: $(du -sb build/web | cut -f1) bytes in build/web"

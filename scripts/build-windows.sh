@@ -5,18 +5,18 @@
 # installer setup.exe, and grostan-tests.exe.
 #   scripts/build-windows.sh [NATIVE_BUILD]   (default: build)
 # The data and the icon come from a native build's generator (built here if
-# missing); the libraries are built once by scripts/ports/build-libs.sh and
-# rebuilt only when their Debian version changes.
+# missing); the libraries are built once by scripts/ports/build-libs.sh into
+# the Windows prefix beside the one source cache (build/ports/windows/prefix,
+# build/ports/src) and rebuilt only when their Debian version changes.
 set -euo pipefail
 repo="$(cd "$(dirname "$0")/.." && pwd)"
 native="$(cd "$repo" && mkdir -p "${1:-build}" && cd "${1:-build}" && pwd)"
 out="$repo/build-windows"
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$repo}"
-export PORTS_DIR="$out/ports"
 start=$SECONDS
 
 bash "$repo/scripts/ports/build-libs.sh" windows
-ports="$PORTS_DIR"
+ports="${PORTS_DIR:-$repo/build/ports}"
 source "$repo/scripts/ports/port-env.sh" windows
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
@@ -32,7 +32,7 @@ cmake --build "$native" -j2 --target grostan-gen game_data >/dev/null
 cmake -S "$repo" -B "$out/cmake" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
   -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/toolchains/mingw-w64-x86_64.cmake" \
-  -DGROSTAN_PORT_PREFIX="$out/ports/windows/prefix" \
+  -DGROSTAN_PORT_PREFIX="$prefix" \
   -DGROSTAN_NATIVE_GEN="$native/src/tools/grostan-gen" "${launcher[@]}" >/dev/null
 cmake --build "$out/cmake" -j2 --target grostan grostan-data grostan-tests
 

@@ -57,5 +57,35 @@ TEST(TypedText, EveryWindows1251ByteRoundTripsThroughUtf8) {
     EXPECT_EQ(Cp1251ToUtf8("\xC3\xF0\xEE\xF1\xF2\xE0\xED"), "Гростан");
 }
 
+// A character the page types arrives by its code point: as UTF-8 it becomes
+// the same key press the desktop's typed text gives.
+TEST(TypedText, OneCodePointBecomesUtf8) {
+    const struct {
+        uint32_t code;
+        const char* utf8;
+    } rows[] = {
+        {0x41, "A"},
+        {0x7F, "\x7F"},
+        {0x80, "\xC2\x80"},
+        {0x416, "Ж"},
+        {0x7FF, "\xDF\xBF"},
+        {0x800, "\xE0\xA0\x80"},
+        {0x2116, "№"},
+        {0xFFFF, "\xEF\xBF\xBF"},
+        {0x10000, "\xF0\x90\x80\x80"},
+        {0x1F600, "😀"},
+        {0x10FFFF, "\xF4\x8F\xBF\xBF"},
+        {0x110000, ""},  // past Unicode: nothing
+    };
+    for (const auto& row : rows) {
+        std::string utf8 = "<";
+        AppendUtf8(utf8, row.code);
+        EXPECT_EQ(utf8, std::string("<") + row.utf8) << std::hex << row.code;
+    }
+    std::string zhe;
+    AppendUtf8(zhe, 0x416);
+    EXPECT_EQ(Typed(zhe), "\xC6");
+}
+
 }  // namespace
 }  // namespace grostan

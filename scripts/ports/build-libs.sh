@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Builds static SDL2, FreeType, SDL2_ttf, libxmp and libjpeg-turbo from their
 # Debian sources for one port:  build-libs.sh web|windows
-# Result: build/ports/TARGET/prefix/{include,lib,lib/pkgconfig,lib/cmake}.
+# Result: build/ports/TARGET/prefix/{include,lib,lib/pkgconfig,lib/cmake}, one
+# prefix per target beside the one source cache, build/ports/src, that every
+# port shares. (The web game itself compiles its two libraries inside its own
+# build; its prefix serves scripts/ports/smoke.sh web.)
 # Each library is rebuilt only when its source version, what it is built on,
 # the compiler or the recipe below changes (a stamp per library).
 set -euo pipefail
@@ -17,7 +20,7 @@ jobs="${JOBS:-2}"
 # A library's recipe version: bump it when its build_* function changes.
 declare -A recipe=([freetype]=1 [libjpeg-turbo]=4 [libxmp]=2 [libsdl2]=2 [libsdl2-ttf]=2)
 
-bash "$here/install-port-deps.sh"
+bash "$here/install-port-deps.sh" "$target"
 bash "$here/fetch-sources.sh"
 mkdir -p "$ports" && ports="$(cd "$ports" && pwd)"
 src="$ports/src"

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Fetches and unpacks the Debian 12 source packages of the libraries the
 # Windows and web ports build themselves (Debian ships no builds of them for
-# those targets):  fetch-sources.sh [PACKAGE...]   apt runs with a source list, lists and cache of our own under
-# build/ports/apt, so the system's apt configuration is never touched.
-# An unpacked source is kept until Debian's version of it changes.
+# those targets):  fetch-sources.sh [PACKAGE...]
+# One source cache for every port, build/ports/src (PORTS_DIR moves it). apt
+# runs with a source list, lists and cache of our own under build/ports/apt,
+# so the system's apt configuration is never touched. An unpacked source is
+# kept until Debian's version of it changes.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 ports="${PORTS_DIR:-$here/../../build/ports}"
@@ -13,6 +15,10 @@ mkdir -p "$ports" && ports="$(cd "$ports" && pwd)"
 # those named on the command line (the web build needs only two).
 packages=(libsdl2 libsdl2-ttf freetype libxmp libjpeg-turbo)
 [ $# -gt 0 ] && packages=("$@")
+
+# One fetch at a time: the web and Windows builds may run side by side.
+exec 9>"$ports/.fetch.lock"
+flock 9
 
 apt_dir="$ports/apt"
 src_dir="$ports/src"

@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 
+#include "assets/window_icon.h"
 #include "game/main_form.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/system/desktop.h"
@@ -53,10 +54,16 @@ std::string EnterUserFolder(const fs::path& user) {
     return {};
 }
 
+// The game's window, with the icon the desktop's entry shows too.
+std::unique_ptr<grostan::Host> OpenWindow() {
+    constexpr int kIconSize = 64;
+    return grostan::CreateSdlHost({kIconSize, grostan::IconPixels(kIconSize)});
+}
+
 int RunGame(const grostan::CommandLine& line) {
     std::unique_ptr<grostan::Host> host;
     try {
-        host = grostan::CreateSdlHost();
+        host = OpenWindow();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "grostan: %s\n", e.what());
         return 1;
@@ -111,12 +118,12 @@ int main(int argc, char** argv) {
     grostan::SetDataFolder(folders.data);
 
     // A replay writes none of the player's files, so it may run beside the game.
-    if (session.replay) return grostan::RunSession(session, grostan::CreateSdlHost, std::cout, std::cerr);
+    if (session.replay) return grostan::RunSession(session, OpenWindow, std::cout, std::cerr);
     const grostan::InstanceLock lock(grostan::kLockFile);
     if (lock.state() == grostan::InstanceLock::State::kBusy)
         return Fail("the game is already running for the user folder " + folders.user.string() +
                         "; close it first, or start this one with --user-dir DIR",
                     dialog, kAlreadyRunning);
-    if (!session.Plain()) return grostan::RunSession(session, grostan::CreateSdlHost, std::cout, std::cerr);
+    if (!session.Plain()) return grostan::RunSession(session, OpenWindow, std::cout, std::cerr);
     return RunGame(line);
 }

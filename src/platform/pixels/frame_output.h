@@ -2,7 +2,7 @@
 // What the window gets from a frame, kept apart from SDL so it can be tested
 // without a window: whether a frame needs to reach the window at all (a screen
 // that stands still, a menu or a dialog, gives the same picture every tick),
-// and the frame in the window's 32-bit pixels.
+// and the frame in the window's or the page's 32-bit pixels.
 
 #include <cstdint>
 #include <vector>
@@ -30,8 +30,12 @@ private:
     uint64_t shownAtMs_ = 0;
 };
 
-// Writes the frame as 32-bit XRGB8888 rows `pitchBytes` apart, each colour's
-// top bits repeated into its low bits so white stays white.
+// Writes the frame as 32-bit XRGB8888 rows `pitchBytes` apart (a window's
+// texture), each colour's top bits repeated into its low bits so white stays white.
 void ToXrgb8888(const Surface& frame, void* dest, int pitchBytes);
+
+// The same colours as bytes red, green, blue, alpha (opaque) in memory order,
+// row after row with no gap: a web canvas's image data.
+void ToRgbaBytes(const Surface& frame, uint8_t* dest);
 
 }  // namespace grostan

@@ -18,10 +18,10 @@
 #include "platform/system/desktop.h"
 #include "platform/system/signals.h"
 #include "platform/sdl/session_end.h"
+#include "platform/pixels/text_ink.h"
 #include "platform/text/text.h"
 #include "platform/host/typed_text.h"
 #include "platform/host/virtual_keys.h"
-#include "assets/window_icon.h"
 
 namespace grostan {
 
@@ -50,7 +50,7 @@ TShiftState Shift(uint16_t mod, uint32_t buttons) {
 
 class SdlHost : public Host {
 public:
-    SdlHost() {
+    explicit SdlHost(const WindowIcon& icon) {
         // Shutdown signals are ours: SDL would turn them into quit requests,
         // which the game may refuse.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -76,7 +76,7 @@ public:
                                    SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
         if (!window_) throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
         WatchDisplayLoss(window_);
-        SetIcon();
+        SetIcon(icon);
         WatchSessionEnd();
         renderer_ = CreateWindowRenderer(window_);
         if (!renderer_) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
@@ -237,7 +237,11 @@ public:
         SDL_Surface* argb = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ARGB8888, 0);
         SDL_FreeSurface(glyphs);
         if (!argb) return;
-        BlendOnto(surface, *argb, x, y, ink);
+        // The coverage is the glyphs' alpha: the top byte of each ARGB pixel.
+        constexpr size_t kAlphaByte = SDL_BYTEORDER == SDL_LIL_ENDIAN ? 3 : 0;
+        const InkCoverage coverage{static_cast<const uint8_t*>(argb->pixels) + kAlphaByte, argb->w, argb->h,
+                                   static_cast<size_t>(argb->pitch), 4};
+        BlendInk(surface, x, y, coverage, color);
         SDL_FreeSurface(argb);
     }
 
@@ -279,27 +283,6 @@ private:
         TTF_Font* font = TTF_OpenFontDPI("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", pointSize, 96, 96);
         if (font) fonts_[pointSize] = font;
         return font;
-    }
-
-    // Glyph coverage (alpha) mixes the ink into our 16-bit pixels.
-    static void BlendOnto(Surface& dest, const SDL_Surface& argb, int x, int y, SDL_Color ink) {
-        const int x0 = std::max(x, 0), y0 = std::max(y, 0);
-        // 64-bit: a countdown position from the promo file may sit at the int range's end.
-        const int x1 = static_cast<int>(std::min<int64_t>(int64_t{x} + argb.w, dest.Width()));
-        const int y1 = static_cast<int>(std::min<int64_t>(int64_t{y} + argb.h, dest.Height()));
-        for (int py = y0; py < y1; ++py) {
-            const auto* src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb.pixels) +
-                                                                static_cast<size_t>(py - y) * argb.pitch);
-            uint16_t* out = dest.Pixels() + static_cast<size_t>(py) * dest.Width();
-            for (int px = x0; px < x1; ++px) {
-                const uint32_t a = src[px - x] >> 24;
-                if (a == 0) continue;
-                const uint16_t d = out[px];
-                const uint32_t dr = ((d >> 11) & 31) * 255 / 31, dg = ((d >> 5) & 63) * 255 / 63, db = (d & 31) * 255 / 31;
-                const auto mix = [a](uint32_t s, uint32_t b) { return static_cast<uint8_t>((s * a + b * (255 - a) + 127) / 255); };
-                out[px] = Rgb565(mix(ink.r, dr), mix(ink.g, dg), mix(ink.b, db));
-            }
-        }
     }
 
     // The window as SDL itself sees it, one line on standard error.
@@ -446,15 +429,15 @@ private:
         }
     }
 
-    // The program icon: a red crosshair drawn here rather than loaded.
-    void SetIcon() {
-        constexpr int kSize = 64;
-        std::vector<uint32_t> pixels = IconPixels(kSize);
-        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kSize, kSize, 32, kSize * 4,
-                                                               SDL_PIXELFORMAT_ARGB8888);
-        if (!icon) return;
-        SDL_SetWindowIcon(window_, icon);
-        SDL_FreeSurface(icon);
+    // The icon the caller drew (the game's own comes from run/); taken as a
+    // copy, since SDL wants the pixels writable.
+    void SetIcon(WindowIcon icon) {
+        if (icon.size <= 0 || icon.argb.size() != static_cast<size_t>(icon.size) * icon.size) return;
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.argb.data(), icon.size, icon.size, 32,
+                                                                  icon.size * 4, SDL_PIXELFORMAT_ARGB8888);
+        if (!surface) return;
+        SDL_SetWindowIcon(window_, surface);
+        SDL_FreeSurface(surface);
     }
 
     // After a change between window and full screen: what is held until then.
@@ -485,7 +468,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Host> CreateSdlHost() { return std::make_unique<SdlHost>(); }
+std::unique_ptr<Host> CreateSdlHost(const WindowIcon& icon) { return std::make_unique<SdlHost>(icon); }
 
 void ShowStartupError(const std::string& utf8) {
     // Before the window exists a signal simply ends the program: SDL must not

@@ -14,19 +14,45 @@
   window.addEventListener("resize", fit);
   fit();
 
-  // The user folder goes to IndexedDB after every save; saves that come while
-  // one is being written are written together right after it.
-  var syncing = false, again = false;
+  // The page reaches the program only through what it exports on Module
+  // (HEAPU8, _malloc, FS, the run dependencies: src/run/CMakeLists.txt). What
+  // depends on the insides of emscripten 3.1.6 (Debian 12's) is here alone:
+  // its memory file system (MEMFS) keeps a file's bytes in node.contents and
+  // its size in node.usedBytes, and its EPERM is 63. None of that is a public
+  // interface; under another emscripten the page says so instead of showing a
+  // broken game. The program then maps such a file in place: MEMFS answers a
+  // shared mapping of bytes already in the program's memory with their own
+  // address (platform/system/posix/mapped_file.cpp).
+  function mapIntoMemory(node, start, end) {
+    if (!("contents" in node) || !("usedBytes" in node))
+      throw new Error("this emscripten's memory file system is not the one grostan-page.js was written for (3.1.6)");
+    Object.defineProperty(node, "contents", {
+      get: function () { return Module.HEAPU8.subarray(start, end); },
+      set: function () { throw new Module.FS.ErrnoError(63); }
+    });
+    node.usedBytes = end - start;
+  }
+
+  // The user folder goes to IndexedDB after every save, and again when the
+  // page is hidden or left (a save whose copy failed is tried once more);
+  // saves that come while one is being written are written together right
+  // after it. The copy takes a moment: a tab closed within it loses that one
+  // save, never an earlier one. Until the stored folder has been read, the
+  // one in memory is empty and must not be written over it.
+  var syncing = false, again = false, storedFolderRead = false;
   function persist() {
     if (syncing) { again = true; return; }
     syncing = true;
-    FS.syncfs(false, function (err) {
+    Module.FS.syncfs(false, function (err) {
       syncing = false;
       if (err) console.warn("grostan: the settings could not be stored", err);
       Module.grostanSaves = (Module.grostanSaves || 0) + 1;
       if (again) { again = false; persist(); }
     });
   }
+  function persistRead() { if (storedFolderRead) persist(); }
+  window.addEventListener("pagehide", persistRead);
+  document.addEventListener("visibilitychange", function () { if (document.hidden) persistRead(); });
 
   // The font the game's text is drawn with, ready before the game starts.
   var font = new FontFace("GrostanSans", "url(grostan-font.ttf)");
@@ -49,7 +75,7 @@
   function copyPieces() {
     while (data.base && data.pieces.length) {
       var p = data.pieces.shift();
-      HEAPU8.set(new Uint8Array(p.piece, p.offset, p.length), data.base + data.filled);
+      Module.HEAPU8.set(new Uint8Array(p.piece, p.offset, p.length), data.base + data.filled);
       data.filled += p.length;
       fetcher.postMessage({ giveBack: p.piece }, [p.piece]);
     }
@@ -82,7 +108,7 @@
         if (!data.list) return;
         if (!data.base) {
           var align = data.list.align || 64;
-          var block = _malloc(data.list.size + align);
+          var block = Module._malloc(data.list.size + align);
           if (!block) return reject(new Error("not enough memory for the game's data"));
           data.base = Math.ceil(block / align) * align;
         }
@@ -100,15 +126,10 @@
   // A read-only file whose bytes are the blob's, wherever the memory is now
   // (it may grow and move): reading copies from it, mapping it costs nothing.
   function addFile(file) {
-    var slash = file.path.lastIndexOf("/");
+    var FS = Module.FS, slash = file.path.lastIndexOf("/");
     FS.mkdirTree(file.path.slice(0, slash));
     var node = FS.createFile(file.path.slice(0, slash), file.path.slice(slash + 1), {}, true, false);
-    var start = data.base + file.start, end = start + file.size;
-    Object.defineProperty(node, "contents", {
-      get: function () { return HEAPU8.subarray(start, end); },
-      set: function () { throw new FS.ErrnoError(63); }
-    });
-    node.usedBytes = file.size;
+    mapIntoMemory(node, data.base + file.start, data.base + file.start + file.size);
   }
 
   window.Module = {
@@ -116,11 +137,13 @@
     // The stored user folder is read from IndexedDB while the program and its
     // data download; the game starts once both are there.
     preRun: [function () {
+      var FS = Module.FS;
       FS.mkdir("/user");
       FS.mount(FS.filesystems.IDBFS, {}, "/user");
       Module.addRunDependency("grostan-user-folder");
       FS.syncfs(true, function (err) {
         if (err) console.warn("grostan: the stored files could not be read", err);
+        else storedFolderRead = true;
         Module.removeRunDependency("grostan-user-folder");
       });
     }],

@@ -4,11 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <random>
 #include <sstream>
 #include <vector>
+
+#include "platform/system/system_rules.h"
 
 namespace grostan {
 
@@ -44,23 +44,12 @@ private:
     int fd_;
 };
 
-bool WriteAll(int fd, const void* data, size_t size) {
-    const char* p = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t n = ::write(fd, p, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        p += n;
-        size -= static_cast<size_t>(n);
+// write(), again when a signal interrupts it.
+ssize_t WriteSome(int fd, const char* bytes, size_t count) {
+    ssize_t n;
+    while ((n = ::write(fd, bytes, count)) < 0 && errno == EINTR) {
     }
-    return true;
-}
-
-std::string TemporaryName(const std::string& leaf) {
-    static std::atomic<unsigned> counter{0};
-    std::random_device random;
-    return "." + leaf + "." + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
-           std::to_string(random()) + ".tmp";
+    return n;
 }
 
 }  // namespace
@@ -81,12 +70,13 @@ bool WriteConfinedFile(const std::string& name, const void* data, size_t size) {
     if (!folder.Valid()) return false;
 
     const std::string& leaf = parts.back();
-    const std::string temp = TemporaryName(leaf);
+    const std::string temp = TemporaryName(leaf, static_cast<unsigned long>(::getpid()));
     bool written = false;
     {
         Fd out(::openat(folder.Get(), temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
         if (!out.Valid()) return false;
-        written = WriteAll(out.Get(), data, size) && ::fsync(out.Get()) == 0;
+        const auto writeSome = [&out](const char* bytes, size_t count) { return WriteSome(out.Get(), bytes, count); };
+        written = WriteAll(data, size, writeSome) && ::fsync(out.Get()) == 0;
     }
     // rename() replaces a link at the destination instead of following it.
     if (written && ::renameat(folder.Get(), temp.c_str(), folder.Get(), leaf.c_str()) == 0) return true;

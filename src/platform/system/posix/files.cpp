@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/system/posix/replaced_file.h"
+
 namespace grostan {
 
 std::string ReplaceFileContents(const std::filesystem::path& file, std::string_view bytes) {
@@ -26,6 +28,7 @@ std::string ReplaceFileContents(const std::filesystem::path& file, std::string_v
         std::remove(temp.c_str());
         return "cannot replace " + file.string() + " (" + std::strerror(renameError) + ")";
     }
+    KeepReplacedFile(file);
     return {};
 }
 

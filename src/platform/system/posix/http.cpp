@@ -4,11 +4,11 @@
 
 #include <mutex>
 
+#include "platform/system/system_rules.h"
+
 namespace grostan {
 
 namespace {
-
-constexpr const char* kUserAgent = "Mozilla/3.0 (compatible; Indy Library)";
 
 void GlobalInitOnce() {
     static std::once_flag once;
@@ -53,10 +53,9 @@ THttpClient::THttpClient(HttpOptions options) : handle_(std::make_unique<Handle>
     handle_->curl = curl_easy_init();
     if (!handle_->curl) return;  // every Get then fails
     CURL* curl = handle_->curl;
-    handle_->headers = curl_slist_append(handle_->headers, "Accept: text/html, */*");
-    handle_->headers = curl_slist_append(handle_->headers, "Content-Type: text/html");
+    for (const char* header : kHttpRequestHeaders) handle_->headers = curl_slist_append(handle_->headers, header);
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, handle_->headers);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, kUserAgent);
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, kHttpUserAgent);
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http");
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(curl, CURLOPT_PROXY, "");  // no proxy, whatever the environment says

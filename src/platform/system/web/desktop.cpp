@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "platform/system/web/page_address.h"
+
 namespace grostan {
 
 std::filesystem::path ProgramFolder() { return "/"; }
@@ -20,13 +22,11 @@ void OpenWithDesktop(const std::string& target) {
     EM_ASM(
         {
             var target = UTF8ToString($0);
-            var own = "http://" + location.host + "/";
-            if (target.indexOf(own) == 0) target = "/" + target.substring(own.length);
             var web = target.indexOf("http:" + "/" + "/") == 0 || target.indexOf("https:" + "/" + "/") == 0;
             if (!web && target.charAt(0) != "/") return;
             window.open(target, "_blank", "noopener");
         },
-        target.c_str());
+        PageRelative(target).c_str());
 }
 
 std::string PageHost() {
@@ -34,6 +34,12 @@ std::string PageHost() {
     std::string result = host ? host : "";
     std::free(host);
     return result;
+}
+
+std::string PageRelative(const std::string& url) {
+    const std::string own = "http://" + PageHost() + "/";
+    if (url.compare(0, own.size(), own) == 0) return url.substr(own.size() - 1);
+    return url;
 }
 
 }  // namespace grostan

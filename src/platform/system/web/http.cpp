@@ -1,10 +1,10 @@
 #include "platform/system/http.h"
 
-#include <emscripten.h>
 #include <emscripten/fetch.h>
 
-#include <cstdlib>
 #include <cstring>
+
+#include "platform/system/web/page_address.h"
 
 namespace grostan {
 
@@ -30,16 +30,6 @@ void Finish(emscripten_fetch_t* fetch, bool success) {
 
 void OnSuccess(emscripten_fetch_t* fetch) { Finish(fetch, true); }
 void OnError(emscripten_fetch_t* fetch) { Finish(fetch, false); }
-
-// An address on the page's own host is asked relative to the page, so it
-// keeps the page's scheme (https stays https) and its cookies.
-std::string PageRelative(const std::string& url) {
-    char* own = reinterpret_cast<char*>(EM_ASM_INT({ return allocateUTF8("http://" + location.host + "/"); }));
-    std::string prefix = own ? own : "";
-    std::free(own);
-    if (!prefix.empty() && url.compare(0, prefix.size(), prefix) == 0) return url.substr(prefix.size() - 1);
-    return url;
-}
 
 }  // namespace
 

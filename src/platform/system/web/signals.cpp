@@ -2,8 +2,8 @@
 
 namespace grostan {
 
-// A page gets no signals: closing the tab simply ends it, and what the game
-// saved is already in the browser's storage.
+// A page gets no signals: closing the tab simply ends it. What the game saved
+// went to the browser's storage as it was saved (replaced_file.cpp).
 void InstallSignals() {}
 bool ShutdownSignalled() { return false; }
 bool TakeReportRequest() { return false; }

@@ -2,8 +2,8 @@
 
 namespace grostan {
 
-// Built without threads: no SharedArrayBuffer, so no cross-origin isolation
-// is needed to serve the game.
+// Built without threads, by choice (threads.h): no worker pool to start, and
+// a page that works on any static server, isolated or not.
 bool ThreadsAvailable() { return false; }
 
 std::launch BackgroundLaunch() { return std::launch::deferred; }

@@ -1,11 +1,10 @@
 #include "platform/system/confined_file.h"
 
 #include <algorithm>
-#include <atomic>
-#include <random>
 #include <string_view>
 #include <vector>
 
+#include "platform/system/system_rules.h"
 #include "platform/system/windows/wide.h"
 
 namespace grostan {
@@ -64,13 +63,6 @@ bool IsPlainPart(const std::string& part) {
     return !IsDeviceName(part);
 }
 
-std::wstring TemporaryName(const std::string& leaf) {
-    static std::atomic<unsigned> counter{0};
-    std::random_device random;
-    return windows::Widen("." + leaf + "." + std::to_string(GetCurrentProcessId()) + "-" +
-                          std::to_string(counter++) + "-" + std::to_string(random()) + ".tmp");
-}
-
 // A folder on the way, held open without FILE_SHARE_DELETE so nobody can
 // rename it or swap it for a link while we write; a reparse point (a
 // symbolic link or a junction) is refused, never followed.
@@ -83,18 +75,6 @@ windows::Handle OpenPlainFolder(const std::wstring& path) {
     if (!(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
         return {};
     return folder;
-}
-
-bool WriteAll(HANDLE out, const void* data, size_t size) {
-    const char* p = static_cast<const char*>(data);
-    while (size > 0) {
-        const DWORD chunk = static_cast<DWORD>(std::min<size_t>(size, 1u << 30));
-        DWORD written = 0;
-        if (!WriteFile(out, p, chunk, &written, nullptr) || written == 0) return false;
-        p += written;
-        size -= written;
-    }
-    return true;
 }
 
 }  // namespace
@@ -120,13 +100,13 @@ bool WriteConfinedFile(const std::string& name, const void* data, size_t size) {
     if (!held.back().Valid()) return false;
 
     const std::wstring target = path + L"\\" + windows::Widen(parts.back());
-    const std::wstring temp = path + L"\\" + TemporaryName(parts.back());
+    const std::wstring temp = path + L"\\" + windows::Widen(TemporaryName(parts.back(), GetCurrentProcessId()));
     bool written = false;
     {
         const windows::Handle out(CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                               FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!out.Valid()) return false;
-        written = WriteAll(out.Get(), data, size) && FlushFileBuffers(out.Get());
+        written = windows::WriteAll(out.Get(), data, size) && FlushFileBuffers(out.Get());
     }
     // The rename replaces a link at the target instead of following it; a
     // folder there makes it fail.

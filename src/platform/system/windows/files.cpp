@@ -14,15 +14,8 @@ std::string ReplaceFileContents(const std::filesystem::path& file, std::string_v
         const windows::Handle out(CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                               FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!out.Valid()) return fail("cannot create", temp, GetLastError());
-        size_t done = 0;
-        while (done < bytes.size()) {
-            const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 30));
-            DWORD written = 0;
-            if (!WriteFile(out.Get(), bytes.data() + done, chunk, &written, nullptr) || written == 0)
-                return fail("cannot write", temp, GetLastError());
-            done += written;
-        }
-        if (!FlushFileBuffers(out.Get())) return fail("cannot write", temp, GetLastError());
+        if (!windows::WriteAll(out.Get(), bytes.data(), bytes.size()) || !FlushFileBuffers(out.Get()))
+            return fail("cannot write", temp, GetLastError());
     }
     // Write-through: the rename is on the disk when the call returns.
     if (!MoveFileExW(temp.c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))

@@ -1,5 +1,6 @@
 #include "platform/system/http.h"
 
+#include "platform/system/system_rules.h"
 #include "platform/system/windows/wide.h"
 
 #include <winhttp.h>
@@ -14,8 +15,6 @@
 namespace grostan {
 
 namespace {
-
-constexpr const wchar_t* kUserAgent = L"Mozilla/3.0 (compatible; Indy Library)";
 
 class InternetHandle {
 public:
@@ -74,6 +73,13 @@ private:
     std::thread thread_;
 };
 
+// The request's own header lines, each ended as HTTP ends them.
+std::wstring RequestHeaders() {
+    std::wstring lines;
+    for (const char* header : kHttpRequestHeaders) lines += windows::Widen(header) + L"\r\n";
+    return lines;
+}
+
 [[noreturn]] void Fail(const char* what) {
     throw HttpError(std::string(what) + ": " + windows::ErrorText(GetLastError()));
 }
@@ -82,8 +88,8 @@ private:
 
 struct THttpClient::Handle {
     // One session for the client: WinHTTP keeps its cookies for the next request.
-    InternetHandle session{WinHttpOpen(kUserAgent, WINHTTP_ACCESS_TYPE_NO_PROXY, WINHTTP_NO_PROXY_NAME,
-                                       WINHTTP_NO_PROXY_BYPASS, 0)};
+    InternetHandle session{WinHttpOpen(windows::Widen(kHttpUserAgent).c_str(), WINHTTP_ACCESS_TYPE_NO_PROXY,
+                                       WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0)};
 };
 
 THttpClient::THttpClient(HttpOptions options) : handle_(std::make_unique<Handle>()), options_(options) {
@@ -127,8 +133,8 @@ std::string THttpClient::Get(const std::string& url) {
     bool cancelled = false;
     {
         Watchdog watchdog(request, options_.totalTimeoutMs, options_.cancel);
-        const wchar_t* headers = L"Accept: text/html, */*\r\nContent-Type: text/html\r\n";
-        if (!WinHttpSendRequest(request, headers, static_cast<DWORD>(-1L), WINHTTP_NO_REQUEST_DATA, 0, 0, 0) ||
+        const std::wstring headers = RequestHeaders();
+        if (!WinHttpSendRequest(request, headers.c_str(), static_cast<DWORD>(-1L), WINHTTP_NO_REQUEST_DATA, 0, 0, 0) ||
             !WinHttpReceiveResponse(request, nullptr)) {
             problem = "no answer: " + windows::ErrorText(GetLastError());
         } else {

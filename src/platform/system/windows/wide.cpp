@@ -1,5 +1,9 @@
 #include "platform/system/windows/wide.h"
 
+#include <algorithm>
+
+#include "platform/system/system_rules.h"
+
 namespace grostan::windows {
 
 std::wstring Widen(std::string_view utf8) {
@@ -32,6 +36,14 @@ std::string ErrorText(DWORD error) {
         words.pop_back();
     if (!words.empty()) words[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(words[0])));
     return words + " (" + std::to_string(error) + ")";
+}
+
+bool WriteAll(HANDLE file, const void* data, size_t size) {
+    return grostan::WriteAll(data, size, [file](const char* bytes, size_t count) -> long long {
+        DWORD written = 0;
+        const DWORD chunk = static_cast<DWORD>(std::min<size_t>(count, 1u << 30));
+        return WriteFile(file, bytes, chunk, &written, nullptr) ? written : -1;
+    });
 }
 
 }  // namespace grostan::windows

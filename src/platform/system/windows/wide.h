@@ -16,6 +16,10 @@ std::string Narrow(std::wstring_view utf16);
 // "the system cannot find the file specified (2)": the system's own words.
 std::string ErrorText(DWORD error);
 
+// Every byte to a file, a gigabyte at most per WriteFile; false on a
+// failure, with GetLastError() saying why.
+bool WriteAll(HANDLE file, const void* data, size_t size);
+
 // Closes a handle when it goes out of scope.
 class Handle {
 public:

@@ -1,13 +1,10 @@
 #include "platform/sdl/display_watch.h"
 
 #include <SDL_syswm.h>
+#include <X11/Xlib.h>
 
 #include <atomic>
 #include <cstdio>
-
-#if defined(SDL_VIDEO_DRIVER_X11)
-#include <X11/Xlib.h>
-#endif
 
 namespace grostan {
 
@@ -16,7 +13,6 @@ namespace {
 std::atomic<bool> displayLost{false};
 std::atomic<bool> watching{false};
 
-#if defined(SDL_VIDEO_DRIVER_X11)
 // Called by Xlib on the thread that found the connection broken; returns into
 // Xlib, which marks the connection dead and lets every later call fail quietly.
 int OnIoError(Display* display) {
@@ -30,45 +26,37 @@ int OnIoError(Display* display) {
 
 // Without this, Xlib calls exit() after the handler above.
 void StayAlive(Display*, void*) {}
-#endif
+
+// The window's X11 connection and window; false when SDL drives another
+// video driver (Wayland, a dummy display) for this window.
+bool X11Window(SDL_Window* window, SDL_SysWMinfo& info) {
+    SDL_VERSION(&info.version);
+    return SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11;
+}
 
 }  // namespace
 
 void WatchDisplayLoss(SDL_Window* window) {
-#if defined(SDL_VIDEO_DRIVER_X11)
     SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    if (!X11Window(window, info)) return;
     XSetIOErrorHandler(OnIoError);
     XSetIOErrorExitHandler(info.info.x11.display, StayAlive, nullptr);
     watching = true;
-#else
-    (void)window;
-#endif
 }
 
 void KeepWatchingDisplay() {
-#if defined(SDL_VIDEO_DRIVER_X11)
     if (watching.load()) XSetIOErrorHandler(OnIoError);
-#endif
 }
 
 bool DisplayLost() { return displayLost.load(); }
 
 bool ServerPointerPosition(SDL_Window* window, int& x, int& y) {
-#if defined(SDL_VIDEO_DRIVER_X11)
-    if (DisplayLost()) return false;
     SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    if (DisplayLost() || !X11Window(window, info)) return false;
     ::Window root = 0, child = 0;
     int rootX = 0, rootY = 0;
     unsigned int mask = 0;
     return XQueryPointer(info.info.x11.display, info.info.x11.window, &root, &child, &rootX, &rootY, &x, &y, &mask);
-#else
-    (void)window, (void)x, (void)y;
-    return false;
-#endif
 }
 
 }  // namespace grostan
