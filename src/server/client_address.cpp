@@ -6,15 +6,11 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "server/http_headers.h"
+
 namespace grostan::server {
 
 namespace {
-
-std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    return text;
-}
 
 std::string Text4(const in_addr& a) {
     char text[INET_ADDRSTRLEN];

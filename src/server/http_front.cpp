@@ -387,8 +387,12 @@ private:
             return Answer(c, request, Word(405, "method"), false);
         if (stopping_) return Answer(c, request, Word(503, "stopping"), true);
 
-        HttpRequest call{request.method, request.path, Query(c), request.client, Header(c, "Accept-Encoding"),
-                         Header(c, "If-None-Match")};
+        HttpRequest call{request.method,
+                         request.path,
+                         Query(c),
+                         request.client,
+                         {Header(c, "Accept-Encoding"), Header(c, "If-None-Match"), Header(c, "If-Modified-Since"),
+                          Header(c, "Range"), Header(c, "If-Range")}};
         request.command = Command(call.query);
         request.phase = RequestState::Phase::kWorking;
         MHD_suspend_connection(c);
@@ -409,7 +413,7 @@ private:
         request.phase = RequestState::Phase::kAnswered;
         const Reply& r = request.reply;
         MHD_Response* response =
-            r.file ? MHD_create_response_from_fd64(r.file->Size(), r.file->Fd())
+            r.file ? MHD_create_response_from_fd_at_offset64(r.file->Size(), r.file->Fd(), r.file->Offset())
                    : MHD_create_response_from_buffer(r.body.size(), const_cast<char*>(r.body.data()), MHD_RESPMEM_MUST_COPY);
         if (!response) return MHD_NO;
         if (r.file) r.file->Release();  // the response closes it
@@ -424,8 +428,8 @@ private:
         if (!own("Content-Security-Policy"))
             MHD_add_response_header(response, "Content-Security-Policy", "default-src 'none'; style-src 'unsafe-inline'");
         if (!own(MHD_HTTP_HEADER_CACHE_CONTROL)) MHD_add_response_header(response, MHD_HTTP_HEADER_CACHE_CONTROL, "no-store");
-        // Every answer is whole: a range request gets the same, never a part many times over.
-        MHD_add_response_header(response, MHD_HTTP_HEADER_ACCEPT_RANGES, "none");
+        // Only files are sent in parts; the table's answers are always whole.
+        if (!own(MHD_HTTP_HEADER_ACCEPT_RANGES)) MHD_add_response_header(response, MHD_HTTP_HEADER_ACCEPT_RANGES, "none");
         if (!r.outcome.empty()) MHD_add_response_header(response, kOutcomeHeader, r.outcome.c_str());
         if (r.status == 405) MHD_add_response_header(response, MHD_HTTP_HEADER_ALLOW, "GET, HEAD");
         if (close || stopping_) MHD_add_response_header(response, MHD_HTTP_HEADER_CONNECTION, "close");

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "server/connection_table.h"
+#include "server/http_headers.h"
 #include "server/reply.h"
 
 namespace grostan::server {
@@ -35,8 +36,7 @@ struct HttpRequest {
     std::string path;
     QueryParams query;
     std::string client;  // the player's address, as the rate limit and the log know it
-    std::string acceptEncoding;  // the request's headers that a file's answer depends on
-    std::string ifNoneMatch;
+    FileHeaders fileHeaders;
 };
 
 using HttpHandler = std::function<Reply(const HttpRequest&)>;

@@ -64,8 +64,7 @@ int Serve(const ServerOptions& options) {
     if (!options.web.empty()) {
         files = std::make_unique<StaticFiles>(options.web);
         front.RouteOthers([&files](const HttpRequest& request) {
-            return files->Serve({request.path, request.acceptEncoding.find("gzip") != std::string::npos,
-                                 request.ifNoneMatch});
+            return files->Serve({request.path, request.method == "HEAD", request.fileHeaders});
         });
     }
     std::fprintf(stderr, "grostan-server: %s, listening on http://%s:%d/\n", StoreName(options).c_str(),

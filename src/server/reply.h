@@ -12,9 +12,10 @@ namespace grostan::server {
 
 using QueryParams = std::multimap<std::string, std::string>;
 
-// A file sent as it lies on disk, by the kernel, instead of a body held in
-// memory: a large file costs no memory however many clients fetch it. The
-// descriptor is closed with this, unless the HTTP library has taken it.
+// A file, or one part of it, sent as it lies on disk, by the kernel, instead
+// of a body held in memory: a large file costs no memory however many
+// clients fetch it. The descriptor is closed with this, unless the HTTP
+// library has taken it.
 class BodyFile {
 public:
     BodyFile(int fd, uint64_t size) : fd_(fd), size_(size) {}
@@ -23,11 +24,18 @@ public:
     BodyFile& operator=(const BodyFile&) = delete;
 
     int Fd() const { return fd_; }
+    // The bytes sent: `Size()` of them from `Offset()` on.
+    uint64_t Offset() const { return offset_; }
     uint64_t Size() const { return size_; }
+    void Part(uint64_t offset, uint64_t size) {
+        offset_ = offset;
+        size_ = size;
+    }
     void Release() { fd_ = -1; }  // the library closes it now
 
 private:
     int fd_;
+    uint64_t offset_ = 0;
     uint64_t size_;
 };
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace grostan::server {
@@ -37,11 +38,29 @@ bool Inside(const fs::path& root, const fs::path& file) {
     return f != file.end();
 }
 
-// Open for sending, and a validator that changes whenever the file is
-// replaced (its size and time of change), both of the file that was opened.
+// What changes whenever a file is replaced: its size and time of change.
+struct Version {
+    uint64_t size = 0;
+    int64_t changedNs = 0;
+
+    std::string Tag() const { return std::to_string(size) + "-" + std::to_string(changedNs); }
+    int64_t Seconds() const { return changedNs / 1000000000; }
+};
+
+Version VersionOf(const struct stat& st) {
+    return {static_cast<uint64_t>(st.st_size), int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+std::optional<Version> StatOf(const fs::path& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return VersionOf(st);
+}
+
+// Open for sending, with the version of the file that was opened.
 struct OpenFile {
     std::shared_ptr<BodyFile> file;
-    std::string validator;
+    Version version;
 };
 
 std::optional<OpenFile> Open(const fs::path& path) {
@@ -52,10 +71,12 @@ std::optional<OpenFile> Open(const fs::path& path) {
         close(fd);
         return std::nullopt;
     }
-    const int64_t changed = int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec;
-    return OpenFile{std::make_shared<BodyFile>(fd, static_cast<uint64_t>(st.st_size)),
-                    "\"" + std::to_string(st.st_size) + "-" + std::to_string(changed) + "\""};
+    return OpenFile{std::make_shared<BodyFile>(fd, static_cast<uint64_t>(st.st_size)), VersionOf(st)};
 }
+
+std::string Quoted(const std::string& tag) { return "\"" + tag + "\""; }
+
+std::string GzipTag(const Version& plain, const Version& packed) { return Quoted(plain.Tag() + "-gz-" + packed.Tag()); }
 
 Reply Plain(int status, const char* word) { return {status, "text/plain; charset=utf-8", word, word, "", {}}; }
 
@@ -108,24 +129,27 @@ BodyFile::~BodyFile() {
 Reply StaticFiles::Serve(const FileRequest& request) const {
     const std::optional<fs::path> file = Resolve(request.path);
     if (!file) return Plain(404, "not found");
-    fs::path sent = *file;
-    bool gzipped = false;
-    if (request.acceptsGzip && file->extension() != ".gz") {
-        if (const auto packed = Resolve(request.path == "/" ? "/index.html.gz" : request.path + ".gz")) {
-            sent = *packed;
-            gzipped = true;
-        }
-    }
+    const auto packedPath = [&]() -> std::optional<fs::path> {
+        if (file->extension() == ".gz") return std::nullopt;
+        return Resolve(request.path == "/" ? "/index.html.gz" : request.path + ".gz");
+    };
+    std::optional<fs::path> packed = AcceptsGzip(request.headers.acceptEncoding) ? packedPath() : std::nullopt;
+    std::optional<OpenFile> opened = Open(packed ? *packed : *file);
+    const std::optional<Version> plain = packed ? StatOf(*file) : opened ? std::optional(opened->version) : std::nullopt;
+    if (!opened || !plain) return Plain(500, "unreadable");
+    const bool gzipped = packed.has_value();
+    const std::string etag = gzipped ? GzipTag(*plain, opened->version) : Quoted(plain->Tag());
+    const int64_t modified = std::max(plain->Seconds(), opened->version.Seconds());
+
     Reply reply;
     reply.contentType = ContentType(*file);
     reply.outcome = "file";
-    std::optional<OpenFile> opened = Open(sent);
-    if (!opened) return Plain(500, "unreadable");
-    const std::string validator = opened->validator + (gzipped ? "-gz" : "");
     // Names carry no version: the browser keeps a copy and asks whether it is still good.
     reply.headers = {{"Cache-Control", "no-cache"},
-                     {"ETag", validator},
+                     {"ETag", etag},
+                     {"Last-Modified", HttpDate(modified)},
                      {"Vary", "Accept-Encoding"},
+                     {"Accept-Ranges", "bytes"},
                      // The page runs only its own scripts and WebAssembly, talks only to
                      // this server and is framed by nobody.
                      {"Content-Security-Policy",
@@ -139,11 +163,42 @@ Reply StaticFiles::Serve(const FileRequest& request) const {
                      // (a coarse one rounds a frame's time to a tenth of a millisecond).
                      {"Cross-Origin-Opener-Policy", "same-origin"},
                      {"Cross-Origin-Embedder-Policy", "require-corp"}};
-    if (gzipped) reply.headers.emplace_back("Content-Encoding", "gzip");
-    if (request.ifNoneMatch == validator) {
+
+    // If-None-Match decides when it is there; the date only without it.
+    const FileHeaders& h = request.headers;
+    const std::optional<int64_t> since = h.ifNoneMatch.empty() ? ParseHttpDate(h.ifModifiedSince) : std::nullopt;
+    if (h.ifNoneMatch.empty() ? since && modified <= *since : NoneMatch(h.ifNoneMatch, etag)) {
+        if (gzipped) reply.headers.emplace_back("Content-Encoding", "gzip");
         reply.status = 304;
         reply.outcome = "unchanged";
         return reply;
+    }
+
+    const uint64_t size = opened->file->Size();
+    ByteRange range = request.head ? ByteRange{} : ParseRange(h.range, size);
+    if (range.kind != ByteRange::Kind::kWhole && !h.ifRange.empty()) {
+        const std::string_view held = Trimmed(h.ifRange);
+        const auto packedTag = [&]() -> std::string {
+            const std::optional<fs::path> copy = packedPath();
+            const std::optional<Version> version = copy ? StatOf(*copy) : std::nullopt;
+            return version ? GzipTag(*plain, *version) : std::string();
+        };
+        if (held != etag && (gzipped || held != packedTag())) range = ByteRange{};
+    }
+    if (range.kind == ByteRange::Kind::kUnsatisfiable) {
+        reply.status = 416;
+        reply.contentType = "text/plain; charset=utf-8";
+        reply.body = reply.outcome = "range";
+        reply.headers.emplace_back("Content-Range", "bytes */" + std::to_string(size));
+        return reply;
+    }
+    if (gzipped) reply.headers.emplace_back("Content-Encoding", "gzip");
+    if (range.kind == ByteRange::Kind::kPart) {
+        reply.status = 206;
+        reply.outcome = "part";
+        reply.headers.emplace_back("Content-Range", "bytes " + std::to_string(range.first) + "-" +
+                                                        std::to_string(range.last) + "/" + std::to_string(size));
+        opened->file->Part(range.first, range.last - range.first + 1);
     }
     reply.file = std::move(opened->file);
     return reply;
