@@ -2,7 +2,7 @@
 // Concurrent clients each greet and submit in turn; reports submissions per
 // second and the latency of one greeting plus submission (median, p99).
 // With --front instead: pages a second over 200 and 1,000 keep-alive
-// connections, and slow_clients_ratio, the median time of a normal page
+// connections (the table, and index.html from --web beside it), and slow_clients_ratio, the median time of a normal page
 // request while 1,000 trickling and 1,000 idle keep-alive sockets are open
 // over the same on an idle server (goal: at most 3).
 //
@@ -22,6 +22,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -72,19 +74,19 @@ std::string Address(int n, int block) {
 class SocketCrowd {
 public:
     enum class Kind { kPages, kTrickle, kIdle };
-    SocketCrowd(int port, Kind kind, int count, int block) : port_(port), kind_(kind), epoll_(epoll_create1(0)) {
-        const std::string request = PageRequest();
+    SocketCrowd(int port, Kind kind, int count, int block, std::string request = PageRequest())
+        : port_(port), kind_(kind), epoll_(epoll_create1(0)), request_(std::move(request)) {
         for (int i = 0; i < count; ++i) {
             members_.push_back(std::make_unique<Member>());
             members_.back()->from = Address(i, block);
-            Open(*members_.back(), request);
+            Open(*members_.back(), request_);
         }
     }
     ~SocketCrowd() { close(epoll_); }
 
     // Drives the crowd until `stop`; pages answered in `pages`, failures in `errors`.
     void Run(const std::atomic<bool>& stop) {
-        const std::string request = PageRequest();
+        const std::string& request = request_;
         epoll_event events[256];
         auto nextTrickle = Clock::now();
         while (!stop) {
@@ -157,13 +159,14 @@ private:
     const int port_;
     const Kind kind_;
     const int epoll_;
+    const std::string request_;
     std::vector<std::unique_ptr<Member>> members_;
     size_t pages_ = 0, errors_ = 0, reopened_ = 0, tick_ = 0;
 };
 
 // Pages a second over `connections` keep-alive connections, each asking again as soon as answered.
-double PagesPerSecond(int port, int connections, size_t& errors) {
-    SocketCrowd crowd(port, SocketCrowd::Kind::kPages, connections, 3);
+double PagesPerSecond(int port, int connections, size_t& errors, const std::string& request = PageRequest()) {
+    SocketCrowd crowd(port, SocketCrowd::Kind::kPages, connections, 3, request);
     std::atomic<bool> stop{false};
     std::thread driver([&] { crowd.Run(stop); });
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -200,7 +203,11 @@ int Front() {
     setrlimit(RLIMIT_NOFILE, &limit);
     TempDir logs;
     TestDatabase db;
-    ServerProcess server(db.Url(), {"--rate", "0"}, logs.Path() / "server.log");
+    // The web page beside the table: a file of the size of the game's index.html.
+    const std::filesystem::path web = logs.Path() / "web";
+    std::filesystem::create_directory(web);
+    std::ofstream(web / "index.html") << "<!doctype html>" << std::string(1630, 'x');
+    ServerProcess server(db.Url(), {"--rate", "0", "--web", web.string()}, logs.Path() / "server.log");
     const int port = server.Port();
     // A full table, so each page is the size players see.
     for (int i = 0; i < 100; ++i) {
@@ -221,6 +228,13 @@ int Front() {
     const double pages1000 = PagesPerSecond(port, 1000, errors1000);
     std::printf("pages_per_s=%.0f\n", pages1000);
     std::fflush(stdout);
+    size_t errorsIndex = 0;
+    const double index1000 =
+        PagesPerSecond(port, 1000, errorsIndex, "GET /index.html HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    std::printf("index_pages_per_s=%.0f\n", index1000);
+    std::printf("table_index_ratio=%.2f\n", index1000 > 0 ? pages1000 / index1000 : 0.0);
+    std::fflush(stdout);
+    errors1000 += errorsIndex;
     std::this_thread::sleep_for(std::chrono::seconds(1));
 
     int failed = 0;

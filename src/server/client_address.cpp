@@ -48,6 +48,13 @@ std::string AddressText(const sockaddr* address) {
     return "";
 }
 
+std::string AddressBlock(const std::string& address) {
+    in6_addr v6{};
+    if (address.find(':') == std::string::npos || inet_pton(AF_INET6, address.c_str(), &v6) != 1) return address;
+    std::memset(v6.s6_addr + 8, 0, 8);
+    return Text6(v6) + "/64";
+}
+
 TrustedProxies::TrustedProxies(const std::vector<std::string>& addresses) {
     for (const std::string& a : addresses) {
         const std::string normal = NormalAddress(a);

@@ -2,26 +2,45 @@
 
 namespace grostan::server {
 
-ConnectionTable::Refusal ConnectionTable::MayOpen(const std::string& peer) const {
+ConnectionTable::Refusal ConnectionTable::Admit(const std::string& peer, const Cut& cut, std::string& reclaimed) {
     std::lock_guard lock(mutex_);
-    if (entries_.size() >= limits_.total) return Refusal::kTotal;
-    if (trusted_.Contains(peer)) return Refusal::kNone;
-    const auto it = perAddress_.find(peer);
-    return it != perAddress_.end() && it->second >= limits_.perAddress ? Refusal::kAddress : Refusal::kNone;
+    if (!trusted_.Contains(peer)) {
+        const auto it = perAddress_.find(AddressBlock(peer));
+        if (it != perAddress_.end() && it->second >= limits_.perAddress) return Refusal::kAddress;
+    }
+    if (entries_.size() - cutPending_ < limits_.total) return Refusal::kNone;
+    // As a web server reclaims its keep-alive connections: a crowd of idle
+    // sockets from many addresses cannot lock a new visitor out.
+    if (waiting_.empty() || cutPending_ >= kReclaimSlack) return Refusal::kTotal;
+    const Key oldest = waiting_.begin()->second;
+    Entry& e = entries_.at(oldest);
+    reclaimed = e.peer;
+    CutEntry(oldest, e, Reason::kReclaimed, cut);
+    return Refusal::kNone;
 }
 
 void ConnectionTable::Opened(Key key, const std::string& peer, int fd, int64_t nowMs) {
     std::lock_guard lock(mutex_);
-    if (!entries_.emplace(key, Entry{peer, fd, false, nowMs + limits_.requestMs}).second) return;
-    ++perAddress_[peer];
+    Entry entry;
+    entry.peer = peer;
+    entry.block = AddressBlock(peer);
+    entry.fd = fd;
+    entry.sinceMs = nowMs;
+    const auto [it, added] = entries_.emplace(key, std::move(entry));
+    if (!added) return;
+    ++perAddress_[it->second.block];
+    waiting_.emplace(nowMs, key);
 }
 
 void ConnectionTable::Closed(Key key) {
     std::lock_guard lock(mutex_);
     const auto it = entries_.find(key);
     if (it == entries_.end()) return;
-    if (it->second.answering) --answering_;
-    const auto count = perAddress_.find(it->second.peer);
+    const Entry& e = it->second;
+    if (e.answering) --answering_;
+    if (e.cut != Reason::kNone) --cutPending_;
+    StopWaiting(key, e);
+    const auto count = perAddress_.find(e.block);
     if (count != perAddress_.end() && --count->second == 0) perAddress_.erase(count);
     entries_.erase(it);
 }
@@ -30,28 +49,65 @@ void ConnectionTable::RequestIn(Key key) {
     std::lock_guard lock(mutex_);
     const auto it = entries_.find(key);
     if (it == entries_.end() || it->second.answering) return;
+    StopWaiting(key, it->second);
     it->second.answering = true;
     ++answering_;
+}
+
+void ConnectionTable::Sending(Key key, int64_t nowMs, std::optional<uint64_t> progress) {
+    std::lock_guard lock(mutex_);
+    const auto it = entries_.find(key);
+    if (it == entries_.end()) return;
+    Entry& e = it->second;
+    e.sending = true;
+    e.measured = progress.has_value();
+    e.windowMs = nowMs;
+    e.windowBytes = progress.value_or(0);
 }
 
 void ConnectionTable::Answered(Key key, int64_t nowMs) {
     std::lock_guard lock(mutex_);
     const auto it = entries_.find(key);
     if (it == entries_.end()) return;
-    if (it->second.answering) --answering_;
-    it->second.answering = false;
-    it->second.deadlineMs = nowMs + limits_.requestMs;
+    Entry& e = it->second;
+    if (e.answering) --answering_;
+    e.answering = false;
+    e.sending = false;
+    StopWaiting(key, e);
+    e.sinceMs = nowMs;
+    if (e.cut == Reason::kNone) waiting_.emplace(nowMs, key);
 }
 
 size_t ConnectionTable::CutLate(int64_t nowMs, const Cut& cut, std::string& example) {
     std::lock_guard lock(mutex_);
     size_t count = 0;
-    for (auto& [key, e] : entries_) {
-        if (e.answering || e.cut || nowMs < e.deadlineMs) continue;
-        cut(e.fd);
-        e.cut = true;
+    while (!waiting_.empty() && waiting_.begin()->first + limits_.requestMs <= nowMs) {
+        const Key key = waiting_.begin()->second;
+        Entry& e = entries_.at(key);
+        CutEntry(key, e, Reason::kLate, cut);
         example = e.peer;
         ++count;
+    }
+    return count;
+}
+
+size_t ConnectionTable::CutSlow(int64_t nowMs, const Progress& progress, const Cut& cut, std::string& example) {
+    if (limits_.minBytesPerSecond == 0) return 0;
+    std::lock_guard lock(mutex_);
+    size_t count = 0;
+    for (auto& [key, e] : entries_) {
+        if (!e.sending || e.cut != Reason::kNone || nowMs - e.windowMs < limits_.rateWindowMs) continue;
+        const std::optional<uint64_t> now = progress(e.fd);
+        const uint64_t least = limits_.minBytesPerSecond * static_cast<uint64_t>(nowMs - e.windowMs) / 1000;
+        if (now && e.measured && *now - e.windowBytes < least) {
+            CutEntry(key, e, Reason::kSlow, cut);
+            example = e.peer;
+            ++count;
+            continue;
+        }
+        e.measured = now.has_value();
+        e.windowMs = nowMs;
+        e.windowBytes = now.value_or(0);
     }
     return count;
 }
@@ -60,12 +116,28 @@ size_t ConnectionTable::CutWaiting(const Cut& cut) {
     std::lock_guard lock(mutex_);
     size_t count = 0;
     for (auto& [key, e] : entries_) {
-        if (e.answering || e.cut) continue;
-        cut(e.fd);
-        e.cut = true;
+        if (e.answering || e.cut != Reason::kNone) continue;
+        CutEntry(key, e, Reason::kStopping, cut);
         ++count;
     }
     return count;
+}
+
+size_t ConnectionTable::CutAll(const Cut& cut) {
+    std::lock_guard lock(mutex_);
+    size_t count = 0;
+    for (auto& [key, e] : entries_) {
+        if (e.cut != Reason::kNone) continue;
+        CutEntry(key, e, Reason::kStopping, cut);
+        ++count;
+    }
+    return count;
+}
+
+ConnectionTable::Reason ConnectionTable::CutReason(Key key) const {
+    std::lock_guard lock(mutex_);
+    const auto it = entries_.find(key);
+    return it == entries_.end() ? Reason::kNone : it->second.cut;
 }
 
 size_t ConnectionTable::Open() const {
@@ -77,5 +149,14 @@ size_t ConnectionTable::Answering() const {
     std::lock_guard lock(mutex_);
     return answering_;
 }
+
+void ConnectionTable::CutEntry(Key key, Entry& e, Reason why, const Cut& cut) {
+    cut(e.fd);
+    StopWaiting(key, e);
+    e.cut = why;
+    ++cutPending_;
+}
+
+void ConnectionTable::StopWaiting(Key key, const Entry& e) { waiting_.erase({e.sinceMs, key}); }
 
 }  // namespace grostan::server

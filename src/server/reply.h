@@ -52,4 +52,17 @@ struct Reply {
     uint64_t BodySize() const { return file ? file->Size() : body.size(); }
 };
 
+// An answer of `body` as `contentType`, with its one word for the log.
+inline Reply MakeReply(int status, std::string contentType, std::string body, std::string outcome) {
+    Reply reply;
+    reply.status = status;
+    reply.contentType = std::move(contentType);
+    reply.body = std::move(body);
+    reply.outcome = std::move(outcome);
+    return reply;
+}
+
+// A short answer in plain text: one word, which is also the log's.
+inline Reply Word(int status, const std::string& word) { return MakeReply(status, "text/plain; charset=utf-8", word, word); }
+
 }  // namespace grostan::server

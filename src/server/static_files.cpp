@@ -78,7 +78,6 @@ std::string Quoted(const std::string& tag) { return "\"" + tag + "\""; }
 
 std::string GzipTag(const Version& plain, const Version& packed) { return Quoted(plain.Tag() + "-gz-" + packed.Tag()); }
 
-Reply Plain(int status, const char* word) { return {status, "text/plain; charset=utf-8", word, word, "", {}}; }
 
 }  // namespace
 
@@ -128,7 +127,7 @@ BodyFile::~BodyFile() {
 
 Reply StaticFiles::Serve(const FileRequest& request) const {
     const std::optional<fs::path> file = Resolve(request.path);
-    if (!file) return Plain(404, "not found");
+    if (!file) return Word(404, "not found");
     const auto packedPath = [&]() -> std::optional<fs::path> {
         if (file->extension() == ".gz") return std::nullopt;
         return Resolve(request.path == "/" ? "/index.html.gz" : request.path + ".gz");
@@ -136,7 +135,7 @@ Reply StaticFiles::Serve(const FileRequest& request) const {
     std::optional<fs::path> packed = AcceptsGzip(request.headers.acceptEncoding) ? packedPath() : std::nullopt;
     std::optional<OpenFile> opened = Open(packed ? *packed : *file);
     const std::optional<Version> plain = packed ? StatOf(*file) : opened ? std::optional(opened->version) : std::nullopt;
-    if (!opened || !plain) return Plain(500, "unreadable");
+    if (!opened || !plain) return Word(500, "unreadable");
     const bool gzipped = packed.has_value();
     const std::string etag = gzipped ? GzipTag(*plain, opened->version) : Quoted(plain->Tag());
     const int64_t modified = std::max(plain->Seconds(), opened->version.Seconds());
