@@ -87,7 +87,9 @@ std::string Scrubbed(std::string message, const std::string& url) {
 }
 
 StoreError PostgresError(const std::exception& e, const std::string& url) {
-    return StoreError(Scrubbed(std::string("PostgreSQL: ") + e.what(), url));
+    std::string message = Scrubbed(std::string("PostgreSQL: ") + e.what(), url);
+    while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
+    return StoreError(message);
 }
 
 std::unique_ptr<pqxx::connection> Connect(const std::string& url, int timeoutSeconds) {

@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <mutex>
 
 #include "server/score_store.h"
@@ -167,13 +168,30 @@ private:
     bool done_ = false;
 };
 
+// The one connection, for one request at a time; a request that cannot
+// have it within the time-out (those before it wait for another process's
+// lock) gives up rather than queue without end.
+class Turn {
+public:
+    Turn(std::timed_mutex& mutex, std::chrono::seconds timeout) : mutex_(mutex) {
+        if (!mutex_.try_lock_for(timeout))
+            throw StoreError("SQLite: the database was busy for " + std::to_string(timeout.count()) + " s");
+    }
+    ~Turn() { mutex_.unlock(); }
+    Turn(const Turn&) = delete;
+    Turn& operator=(const Turn&) = delete;
+
+private:
+    std::timed_mutex& mutex_;
+};
+
 class SqliteStore : public ScoreStore {
 public:
     SqliteStore(const std::string& fileName, int timeoutSeconds)
-        : db_(fileName, kSetup, timeoutSeconds * 1000), watch_(fileName, "", 0) {}
+        : db_(fileName, kSetup, timeoutSeconds * 1000), watch_(fileName, "", 0), timeout_(timeoutSeconds) {}
 
     void AddToken(const std::string& token, int64_t expiresAt, int64_t now) override {
-        std::lock_guard lock(mutex_);
+        const Turn turn(mutex_, timeout_);
         Transaction transaction(db_);
         Use(forgetExpired_)->Bind(1, now).Run();
         Use(addToken_)->Bind(1, token).Bind(2, expiresAt).Run();
@@ -181,7 +199,7 @@ public:
     }
 
     bool AddScore(const std::string& token, int64_t now, const ScoreRow& row) override {
-        std::lock_guard lock(mutex_);
+        const Turn turn(mutex_, timeout_);
         Transaction transaction(db_);
         Use(takeToken_)->Bind(1, token).Bind(2, now).Run();
         if (db_.Changes() != 1) return false;
@@ -191,7 +209,7 @@ public:
     }
 
     std::vector<ScoreRow> Best(int count) override {
-        std::lock_guard lock(mutex_);
+        const Turn turn(mutex_, timeout_);
         std::vector<ScoreRow> rows;
         Use best(best_);
         best->Bind(1, static_cast<int64_t>(count));
@@ -201,7 +219,7 @@ public:
     }
 
     int64_t CountRows() override {
-        std::lock_guard lock(mutex_);
+        const Turn turn(mutex_, timeout_);
         Use count(count_);
         return count->Step() ? count->Int(0) : 0;
     }
@@ -222,7 +240,9 @@ public:
 private:
     Database db_;
     Database watch_;
-    std::mutex mutex_, watchMutex_;
+    const std::chrono::seconds timeout_;
+    std::timed_mutex mutex_;
+    std::mutex watchMutex_;
     Statement version_{watch_.Handle(), "SELECT version FROM scores_version WHERE id = 1"};
     Statement forgetExpired_{db_.Handle(), "DELETE FROM tokens WHERE expires_at < ?1"};
     Statement addToken_{db_.Handle(), "INSERT INTO tokens (token, expires_at) VALUES (?1, ?2)"};

@@ -253,6 +253,10 @@ int RunProgram(const std::vector<std::string>& argv, const fs::path& output, int
     return status;
 }
 
+pid_t StartProgram(const std::vector<std::string>& argv, const fs::path& output) { return Spawn(argv, output); }
+
+int WaitProgram(pid_t pid, int timeoutMs) { return WaitFor(pid, timeoutMs); }
+
 std::string ReadFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::ostringstream text;

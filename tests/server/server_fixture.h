@@ -102,6 +102,10 @@ std::string PageRequest(const std::string& extraHeaders = "");
 // Runs a program to its end with output to a file; the exit status, -1 on a
 // time-out (the program is then killed).
 int RunProgram(const std::vector<std::string>& argv, const std::filesystem::path& output, int timeoutMs);
+// Starts a program with output to a file and returns at once.
+pid_t StartProgram(const std::vector<std::string>& argv, const std::filesystem::path& output);
+// The exit status of a started program, or -1 while it still runs after `timeoutMs`.
+int WaitProgram(pid_t pid, int timeoutMs);
 
 std::string ReadFile(const std::filesystem::path& file);
 
