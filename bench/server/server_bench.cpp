@@ -165,8 +165,9 @@ private:
 };
 
 // Pages a second over `connections` keep-alive connections, each asking again as soon as answered.
-double PagesPerSecond(int port, int connections, size_t& errors, const std::string& request = PageRequest()) {
-    SocketCrowd crowd(port, SocketCrowd::Kind::kPages, connections, 3, request);
+// Each crowd from addresses of its own (`block`), so the one before, still closing, counts against none.
+double PagesPerSecond(int port, int connections, int block, size_t& errors, const std::string& request = PageRequest()) {
+    SocketCrowd crowd(port, SocketCrowd::Kind::kPages, connections, block, request);
     std::atomic<bool> stop{false};
     std::thread driver([&] { crowd.Run(stop); });
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -222,15 +223,15 @@ int Front() {
     }
 
     size_t errors200 = 0, errors1000 = 0;
-    const double pages200 = PagesPerSecond(port, 200, errors200);
+    const double pages200 = PagesPerSecond(port, 200, 3, errors200);
     std::printf("pages_per_s_200=%.0f\n", pages200);
     std::fflush(stdout);
-    const double pages1000 = PagesPerSecond(port, 1000, errors1000);
+    const double pages1000 = PagesPerSecond(port, 1000, 4, errors1000);
     std::printf("pages_per_s=%.0f\n", pages1000);
     std::fflush(stdout);
     size_t errorsIndex = 0;
     const double index1000 =
-        PagesPerSecond(port, 1000, errorsIndex, "GET /index.html HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+        PagesPerSecond(port, 1000, 5, errorsIndex, "GET /index.html HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
     std::printf("index_pages_per_s=%.0f\n", index1000);
     std::printf("table_index_ratio=%.2f\n", index1000 > 0 ? pages1000 / index1000 : 0.0);
     std::fflush(stdout);

@@ -54,15 +54,14 @@ void ConnectionTable::RequestIn(Key key) {
     ++answering_;
 }
 
-void ConnectionTable::Sending(Key key, int64_t nowMs, std::optional<uint64_t> progress) {
+void ConnectionTable::Sending(Key key, int64_t nowMs) {
     std::lock_guard lock(mutex_);
     const auto it = entries_.find(key);
     if (it == entries_.end()) return;
     Entry& e = it->second;
     e.sending = true;
-    e.measured = progress.has_value();
+    e.measured = false;
     e.windowMs = nowMs;
-    e.windowBytes = progress.value_or(0);
 }
 
 void ConnectionTable::Answered(Key key, int64_t nowMs) {
@@ -96,9 +95,11 @@ size_t ConnectionTable::CutSlow(int64_t nowMs, const Progress& progress, const C
     std::lock_guard lock(mutex_);
     size_t count = 0;
     for (auto& [key, e] : entries_) {
-        if (!e.sending || e.cut != Reason::kNone || nowMs - e.windowMs < limits_.rateWindowMs) continue;
+        if (!e.sending || e.cut != Reason::kNone) continue;
+        const int64_t elapsed = nowMs - e.windowMs;
+        if (elapsed < (e.measured ? limits_.rateWindowMs : kFirstLookMs)) continue;
         const std::optional<uint64_t> now = progress(e.fd);
-        const uint64_t least = limits_.minBytesPerSecond * static_cast<uint64_t>(nowMs - e.windowMs) / 1000;
+        const uint64_t least = limits_.minBytesPerSecond * static_cast<uint64_t>(elapsed) / 1000;
         if (now && e.measured && *now - e.windowBytes < least) {
             CutEntry(key, e, Reason::kSlow, cut);
             example = e.peer;

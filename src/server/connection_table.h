@@ -41,6 +41,9 @@ public:
 
     // Connections cut to make room that may still be closing, beyond `total`.
     static constexpr size_t kReclaimSlack = 64;
+    // An answer still going this long after it started is measured from then
+    // on; the many short ones never cost a look at their socket.
+    static constexpr int64_t kFirstLookMs = 1000;
 
     ConnectionTable(ConnectionLimits limits, TrustedProxies trusted)
         : limits_(limits), trusted_(std::move(trusted)) {}
@@ -56,16 +59,15 @@ public:
     void Closed(Key key);
     // The whole request is in: no deadline while it is answered.
     void RequestIn(Key key);
-    // The answer is on its way, with the socket's progress so far: from now
-    // on the rate it is taken at counts.
-    void Sending(Key key, int64_t nowMs, std::optional<uint64_t> progress);
+    // The answer is on its way: should it last, the rate it is taken at counts.
+    void Sending(Key key, int64_t nowMs);
     // Answered (or given up): the next request's time starts.
     void Answered(Key key, int64_t nowMs);
 
     // Each cuts and returns how many, with the peer of one of them in `example`:
     // connections past their request deadline,
     size_t CutLate(int64_t nowMs, const Cut& cut, std::string& example);
-    // answers taken more slowly than the least rate over the last window,
+    // answers taken more slowly than the least rate over a whole window,
     size_t CutSlow(int64_t nowMs, const Progress& progress, const Cut& cut, std::string& example);
     // on stopping, every connection that has no request being answered,
     size_t CutWaiting(const Cut& cut);

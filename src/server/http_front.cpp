@@ -570,7 +570,7 @@ private:
         const MHD_Result queued = MHD_queue_response(c, static_cast<unsigned>(r.status), response);
         MHD_destroy_response(response);
         if (Connection* connection = ConnectionOf(c); connection && queued == MHD_YES)
-            table_.Sending(connection, NowMs(), BytesAcknowledged(connection->fd));
+            table_.Sending(connection, NowMs());
         return queued;
     }
 

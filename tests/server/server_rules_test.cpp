@@ -334,38 +334,48 @@ TEST(ServerConnections, AnAnswerTakenMoreSlowlyThanTheLeastRateIsCut) {
     limits.rateWindowMs = 10'000;
     ConnectionTable table(limits, {});
     std::map<int, std::optional<uint64_t>> taken;  // by socket
-    const ConnectionTable::Progress progress = [&taken](int fd) { return taken[fd]; };
+    int looks = 0;
+    const ConnectionTable::Progress progress = [&](int fd) {
+        ++looks;
+        return taken[fd];
+    };
     std::vector<int> cut;
     const auto record = [&cut](int fd) { cut.push_back(fd); };
     std::string example;
-    int keys[4];
-    for (int i = 0; i < 4; ++i) {
+    int keys[5];
+    for (int i = 0; i < 5; ++i) {
         table.Opened(&keys[i], "10.0.0." + std::to_string(i + 1), 100 + i, 0);
         table.RequestIn(&keys[i]);
         taken[100 + i] = 0;
     }
     taken[103] = std::nullopt;  // the kernel does not say
-    table.Sending(&keys[0], 0, 0);
-    table.Sending(&keys[1], 0, 0);
-    table.Sending(&keys[3], 0, std::nullopt);  // keys[2] is still being worked on: not sending
+    for (const int i : {0, 1, 3}) table.Sending(&keys[i], 0);  // keys[2] is still being worked on
+    table.Sending(&keys[4], 0);
+    table.Answered(&keys[4], 500);  // a short answer
+    EXPECT_EQ(table.CutSlow(999, progress, record, example), 0u);
+    EXPECT_EQ(looks, 0) << "no answer is looked at in its first second";
 
+    // Measured from the first look on, over whole windows.
+    EXPECT_EQ(table.CutSlow(1000, progress, record, example), 0u);
+    EXPECT_EQ(looks, 3);
     taken[100] = 10'000;  // exactly the least rate
     taken[101] = 9'999;
-    EXPECT_EQ(table.CutSlow(9'999, progress, record, example), 0u) << "the first window is not over";
-    EXPECT_EQ(table.CutSlow(10'000, progress, record, example), 1u);
+    EXPECT_EQ(table.CutSlow(10'999, progress, record, example), 0u) << "the window is not over";
+    EXPECT_EQ(table.CutSlow(11'000, progress, record, example), 1u);
     EXPECT_EQ(cut, std::vector<int>{101});
     EXPECT_EQ(example, "10.0.0.2");
     EXPECT_EQ(table.CutReason(&keys[1]), ConnectionTable::Reason::kSlow);
 
     SCOPED_TRACE("each window on its own: a stall after a fast start is cut too");
     taken[100] = 14'999;
-    EXPECT_EQ(table.CutSlow(20'000, progress, record, example), 1u);
+    EXPECT_EQ(table.CutSlow(21'000, progress, record, example), 1u);
     EXPECT_EQ(cut, (std::vector<int>{101, 100}));
 
-    SCOPED_TRACE("answered, the rate no longer counts");
-    table.Sending(&keys[2], 20'000, 0);
+    SCOPED_TRACE("answered, the rate no longer counts; unknown progress is never cut");
+    table.Sending(&keys[2], 21'000);
     table.Answered(&keys[2], 25'000);
     EXPECT_EQ(table.CutSlow(60'000, progress, record, example), 0u);
+    EXPECT_EQ(table.CutSlow(90'000, progress, record, example), 0u);
     EXPECT_EQ(cut.size(), 2u);
 }
 

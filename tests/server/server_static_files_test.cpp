@@ -2,6 +2,8 @@
 // nothing else: no path out of the folder however it is spelled, no link out
 // of it, no method but GET and HEAD.
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -289,6 +291,11 @@ TEST(StaticFilesResolve, RefusesEverySpellingThatIsNotAPlainName) {
                              "/a\\b", "/in dex.html", "/index.html\n"})
         EXPECT_FALSE(files.Resolve(path)) << path;
     EXPECT_THROW(server::StaticFiles(dir.Path() / "index.html"), std::invalid_argument);
+    // Files are opened on the thread that watches every socket: a FIFO left
+    // in the folder is refused at once, never waited on.
+    ASSERT_EQ(mkfifo((dir.Path() / "pipe").c_str(), 0600), 0);
+    EXPECT_FALSE(files.Resolve("/pipe"));
+    EXPECT_EQ(files.Serve({"/pipe", false, {}}).status, 404);
 }
 
 }  // namespace
