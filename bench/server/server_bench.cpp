@@ -6,8 +6,16 @@
 // request while 1,000 trickling and 1,000 idle keep-alive sockets are open
 // over the same on an idle server (goal: at most 3).
 //
+// With --downloads: slow_readers_tcp_mb, the kernel's TCP memory while 200
+// readers sit on downloads of 26 MB, and steady_reader_complete/_s, one
+// reading 64 kB every 0.25 s of 6.5 MB. With --link LABEL BYTES: one
+// download as fast as the network allows (scripts/bench-server.sh runs it in
+// a network namespace shaped into a slow link).
+//
 //   grostan-server-bench [--servers N] [--clients N] [--submissions N]
 //   grostan-server-bench --front
+//   grostan-server-bench --downloads
+//   grostan-server-bench --link LABEL BYTES
 //
 // The database is a fresh SQLite file, or a fresh database in the
 // PostgreSQL cluster named by GROSTAN_TEST_PG_URL (scripts/bench-server.sh
@@ -22,6 +30,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -40,18 +49,28 @@ struct Settings {
     int clients = 50;
     int submissions = 5000;
     bool front = false;
+    bool downloads = false;
+    std::string link;  // --link LABEL BYTES
+    size_t linkBytes = 0;
 };
 
 Settings Parse(int argc, char** argv) {
     Settings s;
-    for (int i = 1; i < argc; ++i)
-        if (std::string(argv[i]) == "--front") s.front = true;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
-        const int value = std::max(1, std::atoi(argv[i + 1]));
-        if (option == "--servers") s.servers = value;
-        if (option == "--clients") s.clients = value;
-        if (option == "--submissions") s.submissions = value;
+        if (option == "--front") {
+            s.front = true;
+        } else if (option == "--downloads") {
+            s.downloads = true;
+        } else if (option == "--link" && i + 2 < argc) {
+            s.link = argv[++i];
+            s.linkBytes = std::strtoull(argv[++i], nullptr, 10);
+        } else if (i + 1 < argc) {
+            const int value = std::max(1, std::atoi(argv[++i]));
+            if (option == "--servers") s.servers = value;
+            if (option == "--clients") s.clients = value;
+            if (option == "--submissions") s.submissions = value;
+        }
     }
     return s;
 }
@@ -196,12 +215,11 @@ double MedianPageMs(int port, int count, int& failed) {
     return Percentile(times, 0.5);
 }
 
+void RaiseFileLimit();
+
 int Front() {
     // Two thousand sockets on each side of loopback.
-    rlimit limit{};
-    getrlimit(RLIMIT_NOFILE, &limit);
-    limit.rlim_cur = limit.rlim_max;
-    setrlimit(RLIMIT_NOFILE, &limit);
+    RaiseFileLimit();
     TempDir logs;
     TestDatabase db;
     // The web page beside the table: a file of the size of the game's index.html.
@@ -264,11 +282,72 @@ int Front() {
     return errors200 == 0 && errors1000 == 0 && failed == 0 ? 0 : 1;
 }
 
+void RaiseFileLimit() {
+    rlimit limit{};
+    getrlimit(RLIMIT_NOFILE, &limit);
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &limit);
+}
+
+// Downloads of the game's data by readers too slow to take it: the kernel
+// memory 200 of them hold, and whether one reading 64 kB every 0.25 s
+// finishes (its queue takes far longer than the idle time-out to drain).
+int Downloads() {
+    RaiseFileLimit();
+    TempDir dir;
+    TestDatabase db;
+    const std::filesystem::path web = WebFolderWithData(dir.Path(), 26u << 20);
+    constexpr size_t kSteadyBytes = 6'500'000;
+    std::ofstream(web / "steady.data").close();
+    std::filesystem::resize_file(web / "steady.data", kSteadyBytes);
+    ServerProcess server(db.Url(), {"--rate", "0", "--web", web.string()}, dir.Path() / "server.log");
+
+    const int64_t before = TcpKernelBytes();
+    std::vector<std::unique_ptr<RawSocket>> readers;
+    for (int i = 0; i < 200; ++i) {
+        readers.push_back(std::make_unique<RawSocket>(server.Port(), Address(i, 6)));
+        readers.back()->Send(DataRequest());
+    }
+    const bool settled = QueuesSettle(readers, 60000);
+    const double held = static_cast<double>(TcpKernelBytes() - before) / (1 << 20);
+    readers.clear();
+    std::printf("downloads: 200 readers of 26 MB that read nothing%s\n", settled ? "" : " (still filling at 60 s)");
+    std::printf("slow_readers_tcp_mb=%.1f\n", held);
+    std::fflush(stdout);
+
+    RawSocket steady(server.Port(), "127.0.0.2");
+    steady.Send("GET /steady.data HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    const auto t0 = Clock::now();
+    const size_t got = steady.ReadBodyPaced(64 * 1024, std::chrono::milliseconds(250), kSteadyBytes);
+    std::printf("steady_reader_complete=%d\n", got == kSteadyBytes ? 1 : 0);
+    std::printf("steady_reader_s=%.1f\n", MsSince(t0) / 1000);
+    return settled && got == kSteadyBytes ? 0 : 1;
+}
+
+// One download of `bytes` as fast as the network lets it: run in a network
+// namespace whose loopback the kernel's token bucket shapes into a link.
+int Link(const std::string& label, size_t bytes) {
+    TempDir dir;
+    TestDatabase db;
+    const std::filesystem::path web = WebFolderWithData(dir.Path(), bytes);
+    ServerProcess server(db.Url(), {"--rate", "0", "--web", web.string()}, dir.Path() / "server.log");
+    RawSocket reader(server.Port());
+    reader.Send(DataRequest());
+    const auto t0 = Clock::now();
+    const size_t got = reader.ReadBodyPaced(64 * 1024, std::chrono::milliseconds(0), bytes);
+    std::printf("%s: %zu of %zu bytes\n", label.c_str(), got, bytes);
+    std::printf("%s_complete=%d\n", label.c_str(), got == bytes ? 1 : 0);
+    std::printf("%s_s=%.1f\n", label.c_str(), MsSince(t0) / 1000);
+    return got == bytes ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const Settings settings = Parse(argc, argv);
     if (settings.front) return Front();
+    if (settings.downloads) return Downloads();
+    if (!settings.link.empty()) return Link(settings.link, settings.linkBytes);
     TempDir logs;
     TestDatabase db;
     const std::string backend = db.IsPostgres() ? "postgresql" : "sqlite";

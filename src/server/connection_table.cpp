@@ -90,27 +90,45 @@ size_t ConnectionTable::CutLate(int64_t nowMs, const Cut& cut, std::string& exam
     return count;
 }
 
-size_t ConnectionTable::CutSlow(int64_t nowMs, const Progress& progress, const Cut& cut, std::string& example) {
-    if (limits_.minBytesPerSecond == 0) return 0;
+ConnectionTable::Cuts ConnectionTable::CutSlow(int64_t nowMs, const Progress& progress, const Cut& cut) {
     std::lock_guard lock(mutex_);
-    size_t count = 0;
+    Cuts cuts;
+    const auto cutFor = [&](Key key, Entry& e, Reason why) {
+        CutEntry(key, e, why, cut);
+        cuts.example = e.peer;
+        cuts.why = why;
+        ++cuts.count;
+    };
     for (auto& [key, e] : entries_) {
         if (!e.sending || e.cut != Reason::kNone) continue;
-        const int64_t elapsed = nowMs - e.windowMs;
-        if (elapsed < (e.measured ? limits_.rateWindowMs : kFirstLookMs)) continue;
-        const std::optional<uint64_t> now = progress(e.fd);
-        const uint64_t least = limits_.minBytesPerSecond * static_cast<uint64_t>(elapsed) / 1000;
-        if (now && e.measured && *now - e.windowBytes < least) {
-            CutEntry(key, e, Reason::kSlow, cut);
-            example = e.peer;
-            ++count;
+        if (!e.measured) {
+            if (nowMs - e.windowMs < kFirstLookMs) continue;
+            const std::optional<uint64_t> first = progress(e.fd);
+            if (!first) continue;
+            e.measured = true;
+            e.windowMs = e.movedMs = nowMs;
+            e.windowBytes = e.movedBytes = *first;
             continue;
         }
-        e.measured = now.has_value();
+        const std::optional<uint64_t> now = progress(e.fd);
+        if (!now) continue;
+        if (*now != e.movedBytes) {
+            e.movedMs = nowMs;
+            e.movedBytes = *now;
+        } else if (nowMs - e.movedMs >= limits_.idleMs) {
+            cutFor(key, e, Reason::kStalled);
+            continue;
+        }
+        const int64_t elapsed = nowMs - e.windowMs;
+        if (limits_.minBytesPerSecond == 0 || elapsed < limits_.rateWindowMs) continue;
+        if (*now - e.windowBytes < limits_.minBytesPerSecond * static_cast<uint64_t>(elapsed) / 1000) {
+            cutFor(key, e, Reason::kSlow);
+            continue;
+        }
         e.windowMs = nowMs;
-        e.windowBytes = now.value_or(0);
+        e.windowBytes = *now;
     }
-    return count;
+    return cuts;
 }
 
 size_t ConnectionTable::CutWaiting(const Cut& cut) {

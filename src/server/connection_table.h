@@ -26,7 +26,9 @@ struct ConnectionLimits {
     size_t total = 4000;
     size_t perAddress = 64;      // per address, per /64 for IPv6; trusted proxies are not held to it
     int64_t requestMs = 10'000;  // from opening or from the previous answer to a whole request
-    // An answer taken more slowly than this, on average over `rateWindowMs`, is cut; 0: never.
+    // An answer whose client takes none of it for this long is cut,
+    int64_t idleMs = 5'000;
+    // and one taken more slowly than this on average over `rateWindowMs`; 0: never.
     uint64_t minBytesPerSecond = 8 * 1024;
     int64_t rateWindowMs = 20'000;
 };
@@ -64,17 +66,23 @@ public:
     // Answered (or given up): the next request's time starts.
     void Answered(Key key, int64_t nowMs);
 
+    enum class Reason { kNone, kLate, kStalled, kSlow, kReclaimed, kStopping };
+
     // Each cuts and returns how many, with the peer of one of them in `example`:
     // connections past their request deadline,
     size_t CutLate(int64_t nowMs, const Cut& cut, std::string& example);
-    // answers taken more slowly than the least rate over a whole window,
-    size_t CutSlow(int64_t nowMs, const Progress& progress, const Cut& cut, std::string& example);
     // on stopping, every connection that has no request being answered,
     size_t CutWaiting(const Cut& cut);
     // and at the stop's deadline, all.
     size_t CutAll(const Cut& cut);
-
-    enum class Reason { kNone, kLate, kSlow, kReclaimed, kStopping };
+    // Answers whose client has taken nothing for the idle time, or less than
+    // the least rate over a whole window; the example's reason in `why`.
+    struct Cuts {
+        size_t count = 0;
+        std::string example;
+        Reason why = Reason::kNone;
+    };
+    Cuts CutSlow(int64_t nowMs, const Progress& progress, const Cut& cut);
     // Why the connection was cut, while it is in the table.
     Reason CutReason(Key key) const;
 
@@ -91,9 +99,11 @@ private:
         int64_t sinceMs = 0;  // waiting for the client since: opened, or last answered
         Reason cut = Reason::kNone;
         bool sending = false;
-        int64_t windowMs = 0;  // the rate's window: from when, and the progress then
+        bool measured = false;  // the progress below is known
+        int64_t windowMs = 0;   // the rate's window: from when, and the progress then
         uint64_t windowBytes = 0;
-        bool measured = false;
+        int64_t movedMs = 0;  // the progress last seen to move: when, and how far
+        uint64_t movedBytes = 0;
     };
     using Entries = std::unordered_map<Key, Entry>;
 

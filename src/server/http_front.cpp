@@ -246,18 +246,30 @@ private:
                 " s (" + std::to_string(due) + " such since the last line)");
     }
 
-    // Downloads taken too slowly to be worth the socket and its memory.
+    // Answers their clients stopped taking, or take too slowly to be worth
+    // the socket and its memory. Progress is what the client acknowledged,
+    // so a link that loses packets and resends is not taken for a silent one.
     void CutSlow() {
-        std::string example;
-        const size_t cut = table_.CutSlow(NowMs(), BytesAcknowledged, Shut, example);
-        if (const size_t due = slowNotice_.Due(cut, NowMs()))
-            Log(example + " cut: " + SlowWords() + " (" + std::to_string(due) + " such since the last line)");
+        const ConnectionTable::Cuts cuts = table_.CutSlow(NowMs(), BytesAcknowledged, Shut);
+        if (const size_t due = slowNotice_.Due(cuts.count, NowMs()))
+            Log(cuts.example + " " + CutWords(cuts.why) + " (" + std::to_string(due) + " answers cut since the last line)");
     }
 
-    std::string SlowWords() const {
-        return "took its answer more slowly than " +
-               std::to_string(settings_.connections.minBytesPerSecond / 1024) + " kB/s over " +
-               std::to_string(settings_.connections.rateWindowMs / 1000) + " s";
+    std::string CutWords(ConnectionTable::Reason why) const {
+        switch (why) {
+            case ConnectionTable::Reason::kStalled:
+                return "cut: the client took nothing for " + std::to_string(settings_.idleSeconds) + " s";
+            case ConnectionTable::Reason::kSlow:
+                return "cut: the client took its answer more slowly than " +
+                       std::to_string(settings_.connections.minBytesPerSecond / 1024) + " kB/s over " +
+                       std::to_string(settings_.connections.rateWindowMs / 1000) + " s";
+            case ConnectionTable::Reason::kLate:
+                return "cut: no whole request within " + std::to_string(settings_.connections.requestMs / 1000) + " s";
+            case ConnectionTable::Reason::kReclaimed: return "closed to make room for a new connection";
+            case ConnectionTable::Reason::kStopping: return "server stopping";
+            case ConnectionTable::Reason::kNone: break;
+        }
+        return "";
     }
 
     // Requests whose worker has not answered in time (or all, at the stop's
@@ -397,7 +409,10 @@ private:
         Connection* connection = ConnectionOf(c);
         auto* request = static_cast<RequestState*>(*requestContext);
         *requestContext = nullptr;
-        if (connection) f.table_.Answered(connection, NowMs());
+        if (connection) {
+            f.table_.Answered(connection, NowMs());
+            MHD_set_connection_option(c, MHD_CONNECTION_OPTION_TIMEOUT, static_cast<unsigned>(f.settings_.idleSeconds));
+        }
         if (!request) return;
         if (connection) f.LogRequest(*connection, *request, f.EndingOf(*connection, *request, code).c_str());
         if (connection && connection->request.get() == request) connection->request.reset();
@@ -569,25 +584,21 @@ private:
         if (close || stopping_) MHD_add_response_header(response, MHD_HTTP_HEADER_CONNECTION, "close");
         const MHD_Result queued = MHD_queue_response(c, static_cast<unsigned>(r.status), response);
         MHD_destroy_response(response);
-        if (Connection* connection = ConnectionOf(c); connection && queued == MHD_YES)
+        if (Connection* connection = ConnectionOf(c); connection && queued == MHD_YES) {
+            // While it is sent, the client's own progress decides, not the library's clock (CutSlow).
+            MHD_set_connection_option(c, MHD_CONNECTION_OPTION_TIMEOUT, 0u);
             table_.Sending(connection, NowMs());
+        }
         return queued;
     }
 
     // How a request's connection ended, in the log's words.
     std::string EndingOf(const Connection& connection, const RequestState& request, MHD_RequestTerminationCode code) {
         const bool answering = request.phase == RequestState::Phase::kAnswered;
-        switch (table_.CutReason(&connection)) {
-            case ConnectionTable::Reason::kLate:
-                return "cut: no whole request within " + std::to_string(settings_.connections.requestMs / 1000) + " s";
-            case ConnectionTable::Reason::kSlow: return "cut: " + SlowWords();
-            case ConnectionTable::Reason::kReclaimed: return "closed to make room for a new connection";
-            case ConnectionTable::Reason::kStopping: return answering ? "cut at the stop's deadline" : "server stopping";
-            case ConnectionTable::Reason::kNone: break;
-        }
+        const ConnectionTable::Reason why = table_.CutReason(&connection);
+        if (why == ConnectionTable::Reason::kStopping && answering) return "cut at the stop's deadline";
+        if (why != ConnectionTable::Reason::kNone) return CutWords(why);
         if (answering && code == MHD_REQUEST_TERMINATED_WITH_ERROR) return "the client went away during the answer";
-        if (answering && code == MHD_REQUEST_TERMINATED_TIMEOUT_REACHED)
-            return "the client took nothing for " + std::to_string(settings_.idleSeconds) + " s";
         return Ending(code);
     }
 

@@ -97,6 +97,7 @@ HttpSettings FrontSettings(const ServerOptions& options) {
     settings.connections.total = static_cast<size_t>(options.maxConnections);
     settings.connections.perAddress = static_cast<size_t>(options.maxPerAddress);
     settings.connections.requestMs = int64_t{options.requestTimeout} * 1000;
+    settings.connections.idleMs = int64_t{options.idleTimeout} * 1000;
     settings.connections.minBytesPerSecond = static_cast<uint64_t>(options.minRate) * 1024;
     settings.trustedProxies = options.trustedProxies;
     return settings;

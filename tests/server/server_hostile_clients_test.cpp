@@ -5,8 +5,6 @@
 #include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
-#include <sys/ioctl.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -336,60 +334,6 @@ TEST(DatabaseFaults, A503InTheLogSaysWhatTheDatabaseSaid) {
 
 // ---- the server as an internet host: slow readers, crowds of idle sockets, a stalled database ----
 
-// The kernel's memory for TCP sockets, all of them, in bytes (/proc/net/sockstat).
-int64_t TcpKernelBytes() {
-    std::ifstream in("/proc/net/sockstat");
-    std::string line;
-    while (std::getline(in, line)) {
-        const size_t mem = line.find(" mem ");
-        if (line.rfind("TCP:", 0) == 0 && mem != std::string::npos)
-            return std::stoll(line.substr(mem + 5)) * sysconf(_SC_PAGESIZE);
-    }
-    return -1;
-}
-
-// Bytes that arrived on a socket and are not read yet.
-int Unread(const RawSocket& s) {
-    int n = 0;
-    ioctl(s.Fd(), FIONREAD, &n);
-    return n;
-}
-
-// A folder of the game's files for web pages with a data file of `bytes`
-// (zeros, written as a hole: quick to make, sent the same).
-fs::path WebFolderWithData(const fs::path& parent, uintmax_t bytes) {
-    const fs::path web = parent / "web";
-    fs::create_directories(web);
-    std::ofstream(web / "index.html") << "<!doctype html><title>Grostan</title>";
-    std::ofstream(web / "grostan.data").close();
-    fs::resize_file(web / "grostan.data", bytes);
-    return web;
-}
-
-std::string DataRequest() { return "GET /grostan.data HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"; }
-
-// Waits until what the readers hold stops growing (their queues and the
-// server's are as full as they get); false at the deadline.
-bool QueuesSettle(const std::vector<std::unique_ptr<RawSocket>>& readers, int timeoutMs) {
-    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    int64_t last = -1;
-    int still = 0;
-    while (Clock::now() < deadline) {
-        int64_t held = 0;
-        bool all = true;
-        for (const auto& r : readers) {
-            const int n = Unread(*r);
-            held += n;
-            all = all && n > 0;
-        }
-        still = all && held == last ? still + 1 : 0;
-        if (still == 3) return true;
-        last = held;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
-}
-
 TEST_F(OneServer, SlowReadersOfTheLargestFileHoldBoundedKernelMemory) {
     Start({"--web", WebFolderWithData(dir.Path(), 26u << 20).string()});
     const int64_t before = TcpKernelBytes();
@@ -424,26 +368,10 @@ TEST_F(OneServer, SteadyReadersFinishTheirDownloadsAndAStalledOneIsCut) {
     RawSocket steady(server->Port(), "127.0.0.3");
     ASSERT_TRUE(steady.Send(DataRequest()));
     // 64 kB every 50 ms: some 5 s for the file, five times the idle time-out.
-    size_t got = 0;
-    std::string head;
-    char chunk[65536];
-    for (;;) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        const ssize_t n = recv(steady.Fd(), chunk, sizeof chunk, MSG_DONTWAIT);
-        if (n == 0 || (n < 0 && errno != EAGAIN)) break;
-        if (n < 0) continue;
-        if (head.find("\r\n\r\n") == std::string::npos) {
-            head.append(chunk, static_cast<size_t>(n));
-            const size_t end = head.find("\r\n\r\n");
-            if (end != std::string::npos) got = head.size() - end - 4;
-        } else {
-            got += static_cast<size_t>(n);
-        }
-        if (got >= kBytes) break;
-    }
+    const size_t got = steady.ReadBodyPaced(64 * 1024, std::chrono::milliseconds(50), kBytes);
     EXPECT_EQ(got, kBytes) << "the steady reader's download, cut short";
     EXPECT_TRUE(stalled.ClosedWithin(10000)) << "the download nobody reads is cut";
-    EXPECT_NE(Log("the client took nothing").find("(the client took nothing for 1 s)"), std::string::npos) << Log();
+    EXPECT_NE(Log("the client took nothing").find("(cut: the client took nothing for 1 s)"), std::string::npos) << Log();
 }
 
 TEST_F(OneServer, IdleSocketsFromManyAddressesLeaveRoomForANewVisitor) {
@@ -556,7 +484,7 @@ TEST(DatabaseFaults, AStalledDatabaseHoldsUpNeitherTheFilesNorTheStop) {
         }
         const RawSocket::Response page = ask("GET /index.html HTTP/1.1\r\nHost: x\r\n\r\n");
         EXPECT_EQ(page.status, 200) << "a file never waits for the database";
-        for (const auto& g : greetings) EXPECT_EQ(Unread(*g), 0) << "answered before the greetings' time was up";
+        for (const auto& g : greetings) EXPECT_EQ(g->Unread(), 0) << "answered before the greetings' time was up";
         for (const auto& g : greetings) {
             const RawSocket::Response r = g->ReadResponse(20000);
             EXPECT_EQ(r.status, 503);

@@ -328,8 +328,9 @@ TEST(ServerConnections, AFullTableMakesRoomByClosingTheConnectionThatWaitedLonge
     EXPECT_EQ(admitted, ConnectionTable::kReclaimSlack + 1);
 }
 
-TEST(ServerConnections, AnAnswerTakenMoreSlowlyThanTheLeastRateIsCut) {
+TEST(ServerConnections, AnAnswerItsClientStopsTakingOrTakesTooSlowlyIsCut) {
     ConnectionLimits limits;
+    limits.idleMs = 5'000;
     limits.minBytesPerSecond = 1000;
     limits.rateWindowMs = 10'000;
     ConnectionTable table(limits, {});
@@ -341,7 +342,6 @@ TEST(ServerConnections, AnAnswerTakenMoreSlowlyThanTheLeastRateIsCut) {
     };
     std::vector<int> cut;
     const auto record = [&cut](int fd) { cut.push_back(fd); };
-    std::string example;
     int keys[5];
     for (int i = 0; i < 5; ++i) {
         table.Opened(&keys[i], "10.0.0." + std::to_string(i + 1), 100 + i, 0);
@@ -352,31 +352,49 @@ TEST(ServerConnections, AnAnswerTakenMoreSlowlyThanTheLeastRateIsCut) {
     for (const int i : {0, 1, 3}) table.Sending(&keys[i], 0);  // keys[2] is still being worked on
     table.Sending(&keys[4], 0);
     table.Answered(&keys[4], 500);  // a short answer
-    EXPECT_EQ(table.CutSlow(999, progress, record, example), 0u);
+    EXPECT_EQ(table.CutSlow(999, progress, record).count, 0u);
     EXPECT_EQ(looks, 0) << "no answer is looked at in its first second";
 
     // Measured from the first look on, over whole windows.
-    EXPECT_EQ(table.CutSlow(1000, progress, record, example), 0u);
+    EXPECT_EQ(table.CutSlow(1000, progress, record).count, 0u);
     EXPECT_EQ(looks, 3);
     taken[100] = 10'000;  // exactly the least rate
     taken[101] = 9'999;
-    EXPECT_EQ(table.CutSlow(10'999, progress, record, example), 0u) << "the window is not over";
-    EXPECT_EQ(table.CutSlow(11'000, progress, record, example), 1u);
+    EXPECT_EQ(table.CutSlow(10'999, progress, record).count, 0u) << "the window is not over";
+    ConnectionTable::Cuts cuts = table.CutSlow(11'000, progress, record);
+    EXPECT_EQ(cuts.count, 1u);
     EXPECT_EQ(cut, std::vector<int>{101});
-    EXPECT_EQ(example, "10.0.0.2");
+    EXPECT_EQ(cuts.example, "10.0.0.2");
+    EXPECT_EQ(cuts.why, ConnectionTable::Reason::kSlow);
     EXPECT_EQ(table.CutReason(&keys[1]), ConnectionTable::Reason::kSlow);
 
-    SCOPED_TRACE("each window on its own: a stall after a fast start is cut too");
+    SCOPED_TRACE("each window on its own: a slowdown after a fast start is cut too");
     taken[100] = 14'999;
-    EXPECT_EQ(table.CutSlow(21'000, progress, record, example), 1u);
+    EXPECT_EQ(table.CutSlow(21'000, progress, record).count, 1u);
     EXPECT_EQ(cut, (std::vector<int>{101, 100}));
 
     SCOPED_TRACE("answered, the rate no longer counts; unknown progress is never cut");
     table.Sending(&keys[2], 21'000);
     table.Answered(&keys[2], 25'000);
-    EXPECT_EQ(table.CutSlow(60'000, progress, record, example), 0u);
-    EXPECT_EQ(table.CutSlow(90'000, progress, record, example), 0u);
+    EXPECT_EQ(table.CutSlow(60'000, progress, record).count, 0u);
+    EXPECT_EQ(table.CutSlow(90'000, progress, record).count, 0u);
     EXPECT_EQ(cut.size(), 2u);
+
+    SCOPED_TRACE("a client that takes nothing for the idle time is cut, whatever the window");
+    int more[2];
+    for (int i = 0; i < 2; ++i) {
+        table.Opened(&more[i], "10.0.1." + std::to_string(i + 1), 200 + i, 100'000);
+        table.RequestIn(&more[i]);
+        table.Sending(&more[i], 100'000);
+        taken[200 + i] = 50'000;
+    }
+    EXPECT_EQ(table.CutSlow(101'000, progress, record).count, 0u);  // the first look
+    taken[201] = 60'000;
+    EXPECT_EQ(table.CutSlow(105'999, progress, record).count, 0u);
+    cuts = table.CutSlow(106'000, progress, record);
+    EXPECT_EQ(cuts.count, 1u);
+    EXPECT_EQ(cuts.why, ConnectionTable::Reason::kStalled);
+    EXPECT_EQ(cut.back(), 200);
 }
 
 // The service on a real store of the current backend, with a clock the test moves.
