@@ -242,8 +242,8 @@ private:
         std::string example;
         const size_t cut = table_.CutLate(NowMs(), Shut, example);
         if (const size_t due = cutNotice_.Due(cut, NowMs()))
-            Log(example + " cut: no whole request within " + std::to_string(settings_.connections.requestMs / 1000) +
-                " s (" + std::to_string(due) + " such since the last line)");
+            Log(example + " " + CutWords(ConnectionTable::Reason::kLate) + " (" + std::to_string(due) +
+                " such since the last line)");
     }
 
     // Answers their clients stopped taking, or take too slowly to be worth
