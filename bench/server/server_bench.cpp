@@ -2,12 +2,20 @@
 // Concurrent clients each greet and submit in turn; reports submissions per
 // second and the latency of one greeting plus submission (median, p99).
 // With --front instead: pages a second over 200 and 1,000 keep-alive
-// connections, and slow_clients_ratio, the median time of a normal page
+// connections (the table, and index.html from --web beside it), and slow_clients_ratio, the median time of a normal page
 // request while 1,000 trickling and 1,000 idle keep-alive sockets are open
 // over the same on an idle server (goal: at most 3).
 //
+// With --downloads: slow_readers_tcp_mb, the kernel's TCP memory while 200
+// readers sit on downloads of 26 MB, and steady_reader_complete/_s, one
+// reading 64 kB every 0.25 s of 6.5 MB. With --link LABEL BYTES: one
+// download as fast as the network allows (scripts/bench-server.sh runs it in
+// a network namespace shaped into a slow link).
+//
 //   grostan-server-bench [--servers N] [--clients N] [--submissions N]
 //   grostan-server-bench --front
+//   grostan-server-bench --downloads
+//   grostan-server-bench --link LABEL BYTES
 //
 // The database is a fresh SQLite file, or a fresh database in the
 // PostgreSQL cluster named by GROSTAN_TEST_PG_URL (scripts/bench-server.sh
@@ -22,6 +30,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -38,18 +49,28 @@ struct Settings {
     int clients = 50;
     int submissions = 5000;
     bool front = false;
+    bool downloads = false;
+    std::string link;  // --link LABEL BYTES
+    size_t linkBytes = 0;
 };
 
 Settings Parse(int argc, char** argv) {
     Settings s;
-    for (int i = 1; i < argc; ++i)
-        if (std::string(argv[i]) == "--front") s.front = true;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
-        const int value = std::max(1, std::atoi(argv[i + 1]));
-        if (option == "--servers") s.servers = value;
-        if (option == "--clients") s.clients = value;
-        if (option == "--submissions") s.submissions = value;
+        if (option == "--front") {
+            s.front = true;
+        } else if (option == "--downloads") {
+            s.downloads = true;
+        } else if (option == "--link" && i + 2 < argc) {
+            s.link = argv[++i];
+            s.linkBytes = std::strtoull(argv[++i], nullptr, 10);
+        } else if (i + 1 < argc) {
+            const int value = std::max(1, std::atoi(argv[++i]));
+            if (option == "--servers") s.servers = value;
+            if (option == "--clients") s.clients = value;
+            if (option == "--submissions") s.submissions = value;
+        }
     }
     return s;
 }
@@ -72,19 +93,19 @@ std::string Address(int n, int block) {
 class SocketCrowd {
 public:
     enum class Kind { kPages, kTrickle, kIdle };
-    SocketCrowd(int port, Kind kind, int count, int block) : port_(port), kind_(kind), epoll_(epoll_create1(0)) {
-        const std::string request = PageRequest();
+    SocketCrowd(int port, Kind kind, int count, int block, std::string request = PageRequest())
+        : port_(port), kind_(kind), epoll_(epoll_create1(0)), request_(std::move(request)) {
         for (int i = 0; i < count; ++i) {
             members_.push_back(std::make_unique<Member>());
             members_.back()->from = Address(i, block);
-            Open(*members_.back(), request);
+            Open(*members_.back(), request_);
         }
     }
     ~SocketCrowd() { close(epoll_); }
 
     // Drives the crowd until `stop`; pages answered in `pages`, failures in `errors`.
     void Run(const std::atomic<bool>& stop) {
-        const std::string request = PageRequest();
+        const std::string& request = request_;
         epoll_event events[256];
         auto nextTrickle = Clock::now();
         while (!stop) {
@@ -157,13 +178,15 @@ private:
     const int port_;
     const Kind kind_;
     const int epoll_;
+    const std::string request_;
     std::vector<std::unique_ptr<Member>> members_;
     size_t pages_ = 0, errors_ = 0, reopened_ = 0, tick_ = 0;
 };
 
 // Pages a second over `connections` keep-alive connections, each asking again as soon as answered.
-double PagesPerSecond(int port, int connections, size_t& errors) {
-    SocketCrowd crowd(port, SocketCrowd::Kind::kPages, connections, 3);
+// Each crowd from addresses of its own (`block`), so the one before, still closing, counts against none.
+double PagesPerSecond(int port, int connections, int block, size_t& errors, const std::string& request = PageRequest()) {
+    SocketCrowd crowd(port, SocketCrowd::Kind::kPages, connections, block, request);
     std::atomic<bool> stop{false};
     std::thread driver([&] { crowd.Run(stop); });
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -192,15 +215,18 @@ double MedianPageMs(int port, int count, int& failed) {
     return Percentile(times, 0.5);
 }
 
+void RaiseFileLimit();
+
 int Front() {
     // Two thousand sockets on each side of loopback.
-    rlimit limit{};
-    getrlimit(RLIMIT_NOFILE, &limit);
-    limit.rlim_cur = limit.rlim_max;
-    setrlimit(RLIMIT_NOFILE, &limit);
+    RaiseFileLimit();
     TempDir logs;
     TestDatabase db;
-    ServerProcess server(db.Url(), {"--rate", "0"}, logs.Path() / "server.log");
+    // The web page beside the table: a file of the size of the game's index.html.
+    const std::filesystem::path web = logs.Path() / "web";
+    std::filesystem::create_directory(web);
+    std::ofstream(web / "index.html") << "<!doctype html>" << std::string(1630, 'x');
+    ServerProcess server(db.Url(), {"--rate", "0", "--web", web.string()}, logs.Path() / "server.log");
     const int port = server.Port();
     // A full table, so each page is the size players see.
     for (int i = 0; i < 100; ++i) {
@@ -215,12 +241,19 @@ int Front() {
     }
 
     size_t errors200 = 0, errors1000 = 0;
-    const double pages200 = PagesPerSecond(port, 200, errors200);
+    const double pages200 = PagesPerSecond(port, 200, 3, errors200);
     std::printf("pages_per_s_200=%.0f\n", pages200);
     std::fflush(stdout);
-    const double pages1000 = PagesPerSecond(port, 1000, errors1000);
+    const double pages1000 = PagesPerSecond(port, 1000, 4, errors1000);
     std::printf("pages_per_s=%.0f\n", pages1000);
     std::fflush(stdout);
+    size_t errorsIndex = 0;
+    const double index1000 =
+        PagesPerSecond(port, 1000, 5, errorsIndex, "GET /index.html HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    std::printf("index_pages_per_s=%.0f\n", index1000);
+    std::printf("table_index_ratio=%.2f\n", index1000 > 0 ? pages1000 / index1000 : 0.0);
+    std::fflush(stdout);
+    errors1000 += errorsIndex;
     std::this_thread::sleep_for(std::chrono::seconds(1));
 
     int failed = 0;
@@ -249,11 +282,72 @@ int Front() {
     return errors200 == 0 && errors1000 == 0 && failed == 0 ? 0 : 1;
 }
 
+void RaiseFileLimit() {
+    rlimit limit{};
+    getrlimit(RLIMIT_NOFILE, &limit);
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &limit);
+}
+
+// Downloads of the game's data by readers too slow to take it: the kernel
+// memory 200 of them hold, and whether one reading 64 kB every 0.25 s
+// finishes (its queue takes far longer than the idle time-out to drain).
+int Downloads() {
+    RaiseFileLimit();
+    TempDir dir;
+    TestDatabase db;
+    const std::filesystem::path web = WebFolderWithData(dir.Path(), 26u << 20);
+    constexpr size_t kSteadyBytes = 6'500'000;
+    std::ofstream(web / "steady.data").close();
+    std::filesystem::resize_file(web / "steady.data", kSteadyBytes);
+    ServerProcess server(db.Url(), {"--rate", "0", "--web", web.string()}, dir.Path() / "server.log");
+
+    const int64_t before = TcpKernelBytes();
+    std::vector<std::unique_ptr<RawSocket>> readers;
+    for (int i = 0; i < 200; ++i) {
+        readers.push_back(std::make_unique<RawSocket>(server.Port(), Address(i, 6)));
+        readers.back()->Send(DataRequest());
+    }
+    const bool settled = QueuesSettle(readers, 60000);
+    const double held = static_cast<double>(TcpKernelBytes() - before) / (1 << 20);
+    readers.clear();
+    std::printf("downloads: 200 readers of 26 MB that read nothing%s\n", settled ? "" : " (still filling at 60 s)");
+    std::printf("slow_readers_tcp_mb=%.1f\n", held);
+    std::fflush(stdout);
+
+    RawSocket steady(server.Port(), "127.0.0.2");
+    steady.Send("GET /steady.data HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    const auto t0 = Clock::now();
+    const size_t got = steady.ReadBodyPaced(64 * 1024, std::chrono::milliseconds(250), kSteadyBytes);
+    std::printf("steady_reader_complete=%d\n", got == kSteadyBytes ? 1 : 0);
+    std::printf("steady_reader_s=%.1f\n", MsSince(t0) / 1000);
+    return settled && got == kSteadyBytes ? 0 : 1;
+}
+
+// One download of `bytes` as fast as the network lets it: run in a network
+// namespace whose loopback the kernel's token bucket shapes into a link.
+int Link(const std::string& label, size_t bytes) {
+    TempDir dir;
+    TestDatabase db;
+    const std::filesystem::path web = WebFolderWithData(dir.Path(), bytes);
+    ServerProcess server(db.Url(), {"--rate", "0", "--web", web.string()}, dir.Path() / "server.log");
+    RawSocket reader(server.Port());
+    reader.Send(DataRequest());
+    const auto t0 = Clock::now();
+    const size_t got = reader.ReadBodyPaced(64 * 1024, std::chrono::milliseconds(0), bytes);
+    std::printf("%s: %zu of %zu bytes\n", label.c_str(), got, bytes);
+    std::printf("%s_complete=%d\n", label.c_str(), got == bytes ? 1 : 0);
+    std::printf("%s_s=%.1f\n", label.c_str(), MsSince(t0) / 1000);
+    return got == bytes ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const Settings settings = Parse(argc, argv);
     if (settings.front) return Front();
+    if (settings.downloads) return Downloads();
+    if (!settings.link.empty()) return Link(settings.link, settings.linkBytes);
     TempDir logs;
     TestDatabase db;
     const std::string backend = db.IsPostgres() ? "postgresql" : "sqlite";

@@ -6,15 +6,11 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "server/http_headers.h"
+
 namespace grostan::server {
 
 namespace {
-
-std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    return text;
-}
 
 std::string Text4(const in_addr& a) {
     char text[INET_ADDRSTRLEN];
@@ -50,6 +46,13 @@ std::string AddressText(const sockaddr* address) {
     if (address->sa_family == AF_INET) return Text4(reinterpret_cast<const sockaddr_in*>(address)->sin_addr);
     if (address->sa_family == AF_INET6) return Text6(reinterpret_cast<const sockaddr_in6*>(address)->sin6_addr);
     return "";
+}
+
+std::string AddressBlock(const std::string& address) {
+    in6_addr v6{};
+    if (address.find(':') == std::string::npos || inet_pton(AF_INET6, address.c_str(), &v6) != 1) return address;
+    std::memset(v6.s6_addr + 8, 0, 8);
+    return Text6(v6) + "/64";
 }
 
 TrustedProxies::TrustedProxies(const std::vector<std::string>& addresses) {

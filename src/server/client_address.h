@@ -17,6 +17,10 @@ namespace grostan::server {
 std::string NormalAddress(std::string_view text);
 // The text of a socket address's IP; empty for anything but IPv4 and IPv6.
 std::string AddressText(const sockaddr* address);
+// What one client holds, for budgets and rate limits: an IPv4 address as
+// it is, an IPv6 address as its /64 ("2001:db8:1:2::/64"), since one
+// subscriber is given a whole /64 to pick addresses from.
+std::string AddressBlock(const std::string& address);
 
 class TrustedProxies {
 public:

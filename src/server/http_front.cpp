@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <ctime>
+#include <list>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -19,6 +20,7 @@
 #include <thread>
 
 #include "server/listener.h"
+#include "server/socket_options.h"
 #include "server/worker_pool.h"
 
 namespace grostan::server {
@@ -34,6 +36,11 @@ constexpr size_t kSpareDescriptors = 128;
 constexpr size_t kAnswerHeadRoom = 2048;
 // On a stop, how long requests already sent but not yet read may take to reach us.
 constexpr auto kStopGrace = std::chrono::milliseconds(300);
+// An answer's bytes the kernel may hold for a socket beyond those on their way.
+constexpr int kUnsentBytes = 128 * 1024;
+// How often the time-outs are looked at, and the download rates.
+constexpr auto kTick = std::chrono::milliseconds(100);
+constexpr int64_t kRateCheckMs = 1000;
 
 int64_t NowMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now().time_since_epoch()).count();
@@ -77,8 +84,10 @@ const char* Ending(MHD_RequestTerminationCode code) {
 }
 
 // More sockets than the soft limit allows: take what the hard limit gives
-// and fit the connection budget into it.
-size_t FitToDescriptorLimit(size_t wanted, std::FILE* log) {
+// and fit the connection budget into it, with `each` descriptors a
+// connection (a socket, and a file it is sent), the connections cut to make
+// room that may still be closing, and a spare.
+size_t FitToDescriptorLimit(size_t wanted, size_t each, std::FILE* log) {
     rlimit limit{};
     if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return wanted;
     if (limit.rlim_cur < limit.rlim_max) {
@@ -86,8 +95,9 @@ size_t FitToDescriptorLimit(size_t wanted, std::FILE* log) {
         setrlimit(RLIMIT_NOFILE, &limit);
         getrlimit(RLIMIT_NOFILE, &limit);
     }
-    if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= wanted + kSpareDescriptors) return wanted;
-    const size_t fits = limit.rlim_cur > kSpareDescriptors * 2 ? limit.rlim_cur - kSpareDescriptors : 64;
+    const size_t overhead = ConnectionTable::kReclaimSlack * each + kSpareDescriptors;
+    if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= wanted * each + overhead) return wanted;
+    const size_t fits = limit.rlim_cur > overhead + 64 * each ? (limit.rlim_cur - overhead) / each : 64;
     if (log)
         std::fprintf(log, "grostan-server: only %zu connections at once: the open file limit is %llu\n", fits,
                      static_cast<unsigned long long>(limit.rlim_cur));
@@ -113,6 +123,19 @@ private:
     size_t held_ = 0;
 };
 
+// A request handed to a worker. Whoever settles it first, the worker with
+// its answer or the front when its time is up, resumes the connection; the
+// other leaves it alone.
+struct Job {
+    enum State : int { kQueued, kRunning, kDone, kAbandoned };
+    MHD_Connection* connection = nullptr;
+    HttpRequest call;
+    const HttpHandler* handler = nullptr;
+    int64_t deadlineMs = 0;
+    std::atomic<int> state{kQueued};
+    Reply reply;  // written by the one that settled it, read once resumed
+};
+
 struct RequestState {
     enum class Phase { kHead, kBody, kWorking, kAnswered };
     Phase phase = Phase::kHead;
@@ -121,12 +144,14 @@ struct RequestState {
     size_t bodyBytes = 0;
     std::string client, method, path, command = "-";
     Reply reply;
+    std::shared_ptr<Job> job;  // while phase is kWorking
     bool logged = false;
 };
 
 // One per connection, from its opening to its close.
 struct Connection {
     std::string peer;
+    int fd = -1;
     std::unique_ptr<RequestState> request;  // the one being read or answered
 };
 
@@ -154,22 +179,28 @@ public:
         return listener_->Port();
     }
 
-    void Route(const std::string& path, HttpHandler handler) { routes_[path] = std::move(handler); }
-    void RouteOthers(HttpHandler handler) { others_ = std::move(handler); }
+    void Route(const std::string& path, Handlers handlers) { routes_[path] = std::move(handlers); }
+    void RouteOthers(Handlers handlers) { others_ = std::move(handlers); }
 
-    void Run() {
+    StopReport Run() {
         if (!listener_) Bind();
         pool_ = std::make_unique<WorkerPool>(settings_.workers);
         Start();
         std::unique_lock lock(stopMutex_);
+        int64_t rateCheckedMs = NowMs();
         while (!stopRequested_) {
-            stopCv_.wait_for(lock, std::chrono::milliseconds(200));
+            stopCv_.wait_for(lock, kTick);
             lock.unlock();
             CutLate();
+            AbandonLate(NowMs(), false);
+            if (NowMs() - rateCheckedMs >= kRateCheckMs) {
+                rateCheckedMs = NowMs();
+                CutSlow();
+            }
             lock.lock();
         }
         lock.unlock();
-        Drain();
+        return Drain();
     }
 
     void Stop() {
@@ -183,7 +214,7 @@ public:
 private:
     static ConnectionLimits Limits(const HttpSettings& settings, std::FILE* log) {
         ConnectionLimits limits = settings.connections;
-        limits.total = FitToDescriptorLimit(limits.total, log);
+        limits.total = FitToDescriptorLimit(limits.total, static_cast<size_t>(settings.descriptorsPerConnection), log);
         return limits;
     }
 
@@ -193,7 +224,7 @@ private:
             flags, 0, &Impl::OnAccept, this, &Impl::OnRequest, this,
             MHD_OPTION_LISTEN_SOCKET, listener_->Fd(),
             // The table refuses first, with a log line; this is the library's own backstop.
-            MHD_OPTION_CONNECTION_LIMIT, static_cast<unsigned>(table_.Total() + 16),
+            MHD_OPTION_CONNECTION_LIMIT, static_cast<unsigned>(table_.Total() + ConnectionTable::kReclaimSlack + 16),
             MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned>(settings_.idleSeconds),
             // Request line, headers and the answer's headers live in this much
             // memory: a longer head is refused (431 or 414) before it is read.
@@ -211,35 +242,110 @@ private:
         std::string example;
         const size_t cut = table_.CutLate(NowMs(), Shut, example);
         if (const size_t due = cutNotice_.Due(cut, NowMs()))
-            Log(example + " cut: no whole request within " + std::to_string(settings_.connections.requestMs / 1000) +
-                " s (" + std::to_string(due) + " such since the last line)");
+            Log(example + " " + CutWords(ConnectionTable::Reason::kLate) + " (" + std::to_string(due) +
+                " such since the last line)");
+    }
+
+    // Answers their clients stopped taking, or take too slowly to be worth
+    // the socket and its memory. Progress is what the client acknowledged,
+    // so a link that loses packets and resends is not taken for a silent one.
+    void CutSlow() {
+        const ConnectionTable::Cuts cuts = table_.CutSlow(NowMs(), BytesAcknowledged, Shut);
+        if (const size_t due = slowNotice_.Due(cuts.count, NowMs()))
+            Log(cuts.example + " " + CutWords(cuts.why) + " (" + std::to_string(due) + " answers cut since the last line)");
+    }
+
+    std::string CutWords(ConnectionTable::Reason why) const {
+        switch (why) {
+            case ConnectionTable::Reason::kStalled:
+                return "cut: the client took nothing for " + std::to_string(settings_.idleSeconds) + " s";
+            case ConnectionTable::Reason::kSlow:
+                return "cut: the client took its answer more slowly than " +
+                       std::to_string(settings_.connections.minBytesPerSecond / 1024) + " kB/s over " +
+                       std::to_string(settings_.connections.rateWindowMs / 1000) + " s";
+            case ConnectionTable::Reason::kLate:
+                return "cut: no whole request within " + std::to_string(settings_.connections.requestMs / 1000) + " s";
+            case ConnectionTable::Reason::kReclaimed: return "closed to make room for a new connection";
+            case ConnectionTable::Reason::kStopping: return "server stopping";
+            case ConnectionTable::Reason::kNone: break;
+        }
+        return "";
+    }
+
+    // Requests whose worker has not answered in time (or all, at the stop's
+    // deadline) get 503 now; the worker's answer, should it come, is
+    // dropped. Returns how many.
+    size_t AbandonLate(int64_t nowMs, bool all) {
+        std::lock_guard lock(jobsMutex_);
+        size_t count = 0;
+        for (auto it = jobs_.begin(); it != jobs_.end();) {
+            Job& job = **it;
+            int state = job.state.load();
+            const bool settled = state == Job::kDone || state == Job::kAbandoned;
+            if (!settled && (all || nowMs >= job.deadlineMs) &&
+                job.state.compare_exchange_strong(state, Job::kAbandoned)) {
+                job.reply = Word(503, "unavailable");
+                job.reply.detail = "no answer from the database within " + std::to_string(settings_.workSeconds) + " s";
+                MHD_resume_connection(job.connection);
+                ++count;
+            } else if (!settled) {
+                ++it;
+                continue;
+            }
+            it = jobs_.erase(it);
+        }
+        return count;
+    }
+
+    size_t JobsOpen() {
+        std::lock_guard lock(jobsMutex_);
+        size_t open = 0;
+        for (const auto& job : jobs_) open += job->state < Job::kDone;
+        return open;
     }
 
     // Leaves the closing to the library, which sees the end of the stream.
     static void Shut(int fd) { shutdown(fd, SHUT_RDWR); }
 
-    void Drain() {
+    StopReport Drain() {
+        const auto deadline = SteadyClock::now() + std::chrono::seconds(settings_.stopSeconds);
         stopping_ = true;
         if (daemon_) {
             const MHD_socket fd = MHD_quiesce_daemon(daemon_);
             if (fd != MHD_INVALID_SOCKET) close(fd);
         }
-        std::this_thread::sleep_for(kStopGrace);
+        std::this_thread::sleep_until(std::min(deadline, SteadyClock::now() + kStopGrace));
         table_.CutWaiting(Shut);
         auto said = SteadyClock::now();
-        while (table_.Answering() > 0) {
+        while ((table_.Answering() > 0 || JobsOpen() > 0) && SteadyClock::now() < deadline) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            AbandonLate(NowMs(), false);
             if (SteadyClock::now() - said > std::chrono::seconds(5)) {
                 said = SteadyClock::now();
-                Log("- waiting for " + std::to_string(table_.Answering()) + " requests still being answered");
+                const auto left = std::chrono::duration_cast<std::chrono::seconds>(deadline - said).count();
+                Log("- waiting for " + std::to_string(table_.Answering()) +
+                    " requests still being answered; the rest are cut in " + std::to_string(left) + " s");
             }
             // Keep-alive answers given meanwhile say Connection: close, yet a
             // client may have pipelined more; those are refused, then cut.
             table_.CutWaiting(Shut);
         }
-        pool_.reset();  // every job has resumed its connection by now
+        StopReport report;
+        if (table_.Answering() > 0 || JobsOpen() > 0) {
+            report.abandoned = AbandonLate(NowMs(), true);
+            report.cut = table_.CutAll(Shut);
+        }
+        // The library takes a resumed connection off its list in its own
+        // turn; it must have done so for every one before it may stop.
+        const auto resumed = SteadyClock::now() + std::chrono::seconds(2);
+        while (suspended_ > 0 && SteadyClock::now() < resumed) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        report.stuckWorkers = pool_->StopBy(std::max(deadline, SteadyClock::now()));
+        // Its threads still use what the store owns: the process ends without tearing it down.
+        if (report.stuckWorkers > 0) static_cast<void>(pool_.release());
+        else pool_.reset();
         if (daemon_) MHD_stop_daemon(daemon_);
         daemon_ = nullptr;
+        return report;
     }
 
     // ---- library callbacks, all on the library's thread but the resume ----
@@ -247,7 +353,12 @@ private:
     static MHD_Result OnAccept(void* cls, const sockaddr* address, socklen_t) {
         Impl& f = *static_cast<Impl*>(cls);
         const std::string peer = AddressText(address);
-        const ConnectionTable::Refusal refusal = f.table_.MayOpen(peer);
+        std::string reclaimed;
+        const ConnectionTable::Refusal refusal = f.table_.Admit(peer, Shut, reclaimed);
+        if (!reclaimed.empty())
+            if (const size_t due = f.reclaimNotice_.Due(1, NowMs()))
+                f.Log(reclaimed + " closed: its connection had waited longest, and " + peer +
+                      " needed the room (" + std::to_string(due) + " such since the last line)");
         if (refusal == ConnectionTable::Refusal::kNone) return MHD_YES;
         if (const size_t due = f.refusalNotice_.Due(1, NowMs()))
             f.Log(peer + " refused: " +
@@ -263,9 +374,11 @@ private:
         if (code == MHD_CONNECTION_NOTIFY_STARTED) {
             const MHD_ConnectionInfo* address = MHD_get_connection_info(c, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
             const MHD_ConnectionInfo* fd = MHD_get_connection_info(c, MHD_CONNECTION_INFO_CONNECTION_FD);
-            auto* connection = new Connection{address ? AddressText(address->client_addr) : "", nullptr};
+            auto* connection = new Connection{address ? AddressText(address->client_addr) : "", fd ? fd->connect_fd : -1,
+                                              nullptr};
             *socketContext = connection;
-            f.table_.Opened(connection, connection->peer, fd ? fd->connect_fd : -1, NowMs());
+            if (connection->fd >= 0) LimitUnsentBytes(connection->fd, kUnsentBytes);
+            f.table_.Opened(connection, connection->peer, connection->fd, NowMs());
             return;
         }
         auto* connection = static_cast<Connection*>(*socketContext);
@@ -296,9 +409,12 @@ private:
         Connection* connection = ConnectionOf(c);
         auto* request = static_cast<RequestState*>(*requestContext);
         *requestContext = nullptr;
-        if (connection) f.table_.Answered(connection, NowMs());
+        if (connection) {
+            f.table_.Answered(connection, NowMs());
+            MHD_set_connection_option(c, MHD_CONNECTION_OPTION_TIMEOUT, static_cast<unsigned>(f.settings_.idleSeconds));
+        }
         if (!request) return;
-        if (connection) f.LogRequest(*connection, *request, Ending(code));
+        if (connection) f.LogRequest(*connection, *request, f.EndingOf(*connection, *request, code).c_str());
         if (connection && connection->request.get() == request) connection->request.reset();
         else delete request;
     }
@@ -328,7 +444,8 @@ private:
                 if (request->bodyBytes > f.settings_.maxBody) return f.Answer(c, *request, Word(413, "large"), true);
                 return f.Dispatch(c, *request);
             case RequestState::Phase::kWorking:  // resumed with the reply ready
-                return f.Answer(c, *request, std::move(request->reply), false);
+                --f.suspended_;
+                return f.Answer(c, *request, std::move(request->job->reply), false);
             case RequestState::Phase::kAnswered:
                 return MHD_YES;
         }
@@ -337,7 +454,6 @@ private:
 
     // ---- requests ----
 
-    static Reply Word(int status, const char* word) { return {status, "text/plain; charset=utf-8", word, word, "", {}}; }
 
     static std::string ForwardedFor(MHD_Connection* c) {
         std::string all;
@@ -374,34 +490,71 @@ private:
         return query;
     }
 
-    // The whole request is in: refuse it at once, or hand it to a worker.
+    // The whole request is in: answer it at once if it needs no waiting,
+    // or hand it to a worker.
     MHD_Result Dispatch(MHD_Connection* c, RequestState& request) {
         if (request.targetLength > settings_.maxTarget) return Answer(c, request, Word(414, "long"), false);
         const int headers = MHD_get_connection_values(c, MHD_HEADER_KIND, nullptr, nullptr);
         if (headers < 0 || static_cast<size_t>(headers) > settings_.maxHeaders)
             return Answer(c, request, Word(431, "headers"), true);
         const auto route = routes_.find(request.path);
-        const HttpHandler* handler = route != routes_.end() ? &route->second : others_ ? &others_ : nullptr;
-        if (!handler) return Answer(c, request, Word(404, "not found"), false);
+        const Handlers* handlers = route != routes_.end() ? &route->second : others_.now || others_.work ? &others_ : nullptr;
+        if (!handlers) return Answer(c, request, Word(404, "not found"), false);
         if (request.method != MHD_HTTP_METHOD_GET && request.method != MHD_HTTP_METHOD_HEAD)
             return Answer(c, request, Word(405, "method"), false);
         if (stopping_) return Answer(c, request, Word(503, "stopping"), true);
 
-        HttpRequest call{request.method, request.path, Query(c), request.client, Header(c, "Accept-Encoding"),
-                         Header(c, "If-None-Match")};
+        HttpRequest call{request.method,
+                         request.path,
+                         Query(c),
+                         request.client,
+                         {Header(c, "Accept-Encoding"), Header(c, "If-None-Match"), Header(c, "If-Modified-Since"),
+                          Header(c, "Range"), Header(c, "If-Range")}};
         request.command = Command(call.query);
-        request.phase = RequestState::Phase::kWorking;
-        MHD_suspend_connection(c);
-        pool_->Submit([c, &request, handler, call = std::move(call)] {
-            try {
-                request.reply = (*handler)(call);
-            } catch (const std::exception& e) {
-                request.reply = Word(500, "error");
-                request.reply.detail = e.what();
-            }
-            MHD_resume_connection(c);
-        });
+        if (handlers->now) {
+            std::optional<Reply> reply = Attempt([&] { return handlers->now(call); });
+            if (reply) return Answer(c, request, std::move(*reply), false);
+        }
+        if (!handlers->work) return Answer(c, request, Word(404, "not found"), false);
+        Hand(c, request, std::move(call), handlers->work);
         return MHD_YES;
+    }
+
+    // A handler's answer, or 500 with its reason for the log when it throws.
+    template <class Call>
+    static auto Attempt(Call call) -> decltype(call()) {
+        try {
+            return call();
+        } catch (const std::exception& e) {
+            Reply reply = Word(500, "error");
+            reply.detail = e.what();
+            return reply;
+        }
+    }
+
+    void Hand(MHD_Connection* c, RequestState& request, HttpRequest call, const HttpHandler& handler) {
+        auto job = std::make_shared<Job>();
+        job->connection = c;
+        job->call = std::move(call);
+        job->handler = &handler;
+        job->deadlineMs = NowMs() + int64_t{settings_.workSeconds} * 1000;
+        request.job = job;
+        request.phase = RequestState::Phase::kWorking;
+        ++suspended_;
+        MHD_suspend_connection(c);
+        {
+            std::lock_guard lock(jobsMutex_);
+            jobs_.push_back(job);
+        }
+        pool_->Submit([job] {
+            int state = Job::kQueued;
+            if (!job->state.compare_exchange_strong(state, Job::kRunning)) return;  // its time ran out in the queue
+            Reply reply = Attempt([&job] { return (*job->handler)(job->call); });
+            state = Job::kRunning;
+            if (!job->state.compare_exchange_strong(state, Job::kDone)) return;  // answered 503 meanwhile
+            job->reply = std::move(reply);
+            MHD_resume_connection(job->connection);
+        });
     }
 
     MHD_Result Answer(MHD_Connection* c, RequestState& request, Reply reply, bool close) {
@@ -409,7 +562,7 @@ private:
         request.phase = RequestState::Phase::kAnswered;
         const Reply& r = request.reply;
         MHD_Response* response =
-            r.file ? MHD_create_response_from_fd64(r.file->Size(), r.file->Fd())
+            r.file ? MHD_create_response_from_fd_at_offset64(r.file->Size(), r.file->Fd(), r.file->Offset())
                    : MHD_create_response_from_buffer(r.body.size(), const_cast<char*>(r.body.data()), MHD_RESPMEM_MUST_COPY);
         if (!response) return MHD_NO;
         if (r.file) r.file->Release();  // the response closes it
@@ -424,14 +577,29 @@ private:
         if (!own("Content-Security-Policy"))
             MHD_add_response_header(response, "Content-Security-Policy", "default-src 'none'; style-src 'unsafe-inline'");
         if (!own(MHD_HTTP_HEADER_CACHE_CONTROL)) MHD_add_response_header(response, MHD_HTTP_HEADER_CACHE_CONTROL, "no-store");
-        // Every answer is whole: a range request gets the same, never a part many times over.
-        MHD_add_response_header(response, MHD_HTTP_HEADER_ACCEPT_RANGES, "none");
+        // Only files are sent in parts; the table's answers are always whole.
+        if (!own(MHD_HTTP_HEADER_ACCEPT_RANGES)) MHD_add_response_header(response, MHD_HTTP_HEADER_ACCEPT_RANGES, "none");
         if (!r.outcome.empty()) MHD_add_response_header(response, kOutcomeHeader, r.outcome.c_str());
         if (r.status == 405) MHD_add_response_header(response, MHD_HTTP_HEADER_ALLOW, "GET, HEAD");
         if (close || stopping_) MHD_add_response_header(response, MHD_HTTP_HEADER_CONNECTION, "close");
         const MHD_Result queued = MHD_queue_response(c, static_cast<unsigned>(r.status), response);
         MHD_destroy_response(response);
+        if (Connection* connection = ConnectionOf(c); connection && queued == MHD_YES) {
+            // While it is sent, the client's own progress decides, not the library's clock (CutSlow).
+            MHD_set_connection_option(c, MHD_CONNECTION_OPTION_TIMEOUT, 0u);
+            table_.Sending(connection, NowMs());
+        }
         return queued;
+    }
+
+    // How a request's connection ended, in the log's words.
+    std::string EndingOf(const Connection& connection, const RequestState& request, MHD_RequestTerminationCode code) {
+        const bool answering = request.phase == RequestState::Phase::kAnswered;
+        const ConnectionTable::Reason why = table_.CutReason(&connection);
+        if (why == ConnectionTable::Reason::kStopping && answering) return "cut at the stop's deadline";
+        if (why != ConnectionTable::Reason::kNone) return CutWords(why);
+        if (answering && code == MHD_REQUEST_TERMINATED_WITH_ERROR) return "the client went away during the answer";
+        return Ending(code);
     }
 
     // ---- log ----
@@ -469,8 +637,8 @@ private:
     std::FILE* const log_;
     const TrustedProxies trusted_;
     ConnectionTable table_;
-    std::map<std::string, HttpHandler> routes_;
-    HttpHandler others_;
+    std::map<std::string, Handlers> routes_;
+    Handlers others_;
     std::unique_ptr<Listener> listener_;
     std::unique_ptr<WorkerPool> pool_;
     MHD_Daemon* daemon_ = nullptr;
@@ -478,15 +646,18 @@ private:
     std::mutex stopMutex_;
     std::condition_variable stopCv_;
     bool stopRequested_ = false;
-    Throttle refusalNotice_, cutNotice_;
+    std::mutex jobsMutex_;
+    std::list<std::shared_ptr<Job>> jobs_;  // handed to workers, not yet settled
+    std::atomic<size_t> suspended_{0};
+    Throttle refusalNotice_, cutNotice_, slowNotice_, reclaimNotice_;
 };
 
 HttpFront::HttpFront(HttpSettings settings, std::FILE* log) : impl_(std::make_unique<Impl>(std::move(settings), log)) {}
 HttpFront::~HttpFront() = default;
 int HttpFront::Bind() { return impl_->Bind(); }
-void HttpFront::Route(const std::string& path, HttpHandler handler) { impl_->Route(path, std::move(handler)); }
-void HttpFront::RouteOthers(HttpHandler handler) { impl_->RouteOthers(std::move(handler)); }
-void HttpFront::Run() { impl_->Run(); }
+void HttpFront::Route(const std::string& path, Handlers handlers) { impl_->Route(path, std::move(handlers)); }
+void HttpFront::RouteOthers(Handlers handlers) { impl_->RouteOthers(std::move(handlers)); }
+StopReport HttpFront::Run() { return impl_->Run(); }
 void HttpFront::Stop() { impl_->Stop(); }
 
 }  // namespace grostan::server

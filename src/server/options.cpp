@@ -65,6 +65,12 @@ ServerOptions ParseOptions(const std::vector<std::string>& args) {
             options.requestTimeout = static_cast<int>(Number(option, value, 1, 3600));
         } else if (option == "--idle-timeout") {
             options.idleTimeout = static_cast<int>(Number(option, value, 1, 3600));
+        } else if (option == "--db-timeout") {
+            options.dbTimeout = static_cast<int>(Number(option, value, 1, 3600));
+        } else if (option == "--stop-timeout") {
+            options.stopTimeout = static_cast<int>(Number(option, value, 1, 3600));
+        } else if (option == "--min-rate") {
+            options.minRate = static_cast<int>(Number(option, value, 0, 1'000'000));
         } else if (option == "--web") {
             if (value.empty()) throw std::invalid_argument("--web wants the folder of the game built for web pages");
             options.web = value;
@@ -100,10 +106,19 @@ std::string UsageText() {
            "                  of connections wait for them without holding one\n"
            "  --max-score N   highest score taken as plausible (default 10000000)\n"
            "  --max-connections N  connections open at once (default 4000)\n"
-           "  --max-per-address N  connections open at once from one address (default 64)\n"
+           "  --max-per-address N  connections open at once from one address (default 64);\n"
+           "                  here and for --rate an IPv6 /64 counts as one address\n"
            "  --request-timeout S  seconds a connection has to send a whole request,\n"
            "                  from its opening or its previous answer (default 10)\n"
-           "  --idle-timeout S     seconds of silence that close a connection (default 5)\n"
+           "  --idle-timeout S     seconds without progress that close a connection: no\n"
+           "                  byte of a request, or none of an answer taken (default 5)\n"
+           "  --min-rate N    kB/s below which an answer (a download) is cut, on average\n"
+           "                  over 20 s (default 8, a quarter of a 256 kbit/s link; 0: none)\n"
+           "  --db-timeout S  seconds a request may wait for the database before it is\n"
+           "                  answered 503; also PostgreSQL's connect and statement\n"
+           "                  time-outs and SQLite's wait for a lock (default 5)\n"
+           "  --stop-timeout S     seconds a stop waits for answers under way before it\n"
+           "                  cuts them (default 20, below systemd's TimeoutStopSec=30)\n"
            "  --trusted-proxy ADDR a load balancer in front of this server (repeatable):\n"
            "                  only from these is X-Forwarded-For believed, for the rate\n"
            "                  limit and the log, and they have no per-address limit\n"
@@ -112,7 +127,11 @@ std::string UsageText() {
            "  --help          this text\n"
            "\n"
            "SIGTERM or SIGINT stops the server: every request it has read is answered,\n"
-           "or refused with 503 and Connection: close.\n";
+           "or refused with 503 and Connection: close, within --stop-timeout.\n"
+           "\n"
+           "Exit status: 0 stopped; 1 could not start (the port, the database); 2 a bad\n"
+           "command line (--web included); 3 stopped at --stop-timeout with answers cut\n"
+           "or database work given up.\n";
 }
 
 }  // namespace grostan::server

@@ -18,7 +18,10 @@ struct ServerOptions {
     int maxConnections = 4000;     // open at once, all addresses together
     int maxPerAddress = 64;        // open at once from one address (trusted proxies excepted)
     int requestTimeout = 10;       // seconds a connection has to send a whole request
-    int idleTimeout = 5;           // seconds of silence that close a connection
+    int idleTimeout = 5;           // seconds without progress either way that close a connection
+    int dbTimeout = 5;             // seconds a request may wait for the database
+    int stopTimeout = 20;          // seconds a stop waits for answers under way (below systemd's 30)
+    int minRate = 8;               // kB/s below which an answer is cut; 0: none
     std::vector<std::string> trustedProxies;  // balancers whose X-Forwarded-For is believed
     std::string web;               // folder of the game for web pages; empty: none
     bool help = false;

@@ -4,9 +4,12 @@
 
 #include <pqxx/pqxx>
 
+#include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 
+#include "server/postgres_changes.h"
 #include "server/score_store.h"
 
 namespace grostan::server {
@@ -29,7 +32,39 @@ constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS tokens ("
     " token TEXT PRIMARY KEY,"
     " expires_at BIGINT NOT NULL);"
-    "CREATE INDEX IF NOT EXISTS tokens_expiry ON tokens (expires_at);";
+    "CREATE INDEX IF NOT EXISTS tokens_expiry ON tokens (expires_at);"
+    // Every change of the scores, whoever makes it (any server, the
+    // operator's psql), tells every listening server that its page is out
+    // of date; tokens come and go without a word.
+    "CREATE OR REPLACE FUNCTION grostan_scores_changed() RETURNS trigger LANGUAGE plpgsql AS"
+    " $$ BEGIN PERFORM pg_notify('grostan_scores', ''); RETURN NULL; END $$;"
+    "DO $$ BEGIN"
+    " IF NOT EXISTS (SELECT 1 FROM pg_trigger WHERE tgname = 'scores_changed' AND tgrelid = 'scores'::regclass) THEN"
+    "  CREATE TRIGGER scores_changed AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE ON scores"
+    "  FOR EACH STATEMENT EXECUTE FUNCTION grostan_scores_changed();"
+    " END IF; END $$;";
+
+// The operator's URL with our time-outs added where it names none: the
+// connection's (all of it, log-in included), and the kernel's for a peer
+// that vanished without a word (keep-alive probes, unacknowledged data).
+std::string WithTimeouts(const std::string& url, int timeoutSeconds) {
+    std::string out = url;
+    const auto add = [&out](const std::string& name, const std::string& value) {
+        if (out.find(name + "=") != std::string::npos) return;
+        if (out.find('?') == std::string::npos) out += '?';
+        else if (out.back() != '?' && out.back() != '&') out += '&';
+        out += name + "=" + value;
+    };
+    // libpq takes no fewer than 2 s.
+    add("connect_timeout", std::to_string(std::max(2, timeoutSeconds)));
+    add("keepalives", "1");
+    add("keepalives_idle", "10");
+    add("keepalives_interval", "5");
+    add("keepalives_count", "3");
+    add("tcp_user_timeout", "30000");
+    add("application_name", "grostan-server");
+    return out;
+}
 
 // The connection URL and its password, as they could appear in a library
 // message; both stay out of errors, which end up in the log.
@@ -52,11 +87,16 @@ std::string Scrubbed(std::string message, const std::string& url) {
 }
 
 StoreError PostgresError(const std::exception& e, const std::string& url) {
-    return StoreError(Scrubbed(std::string("PostgreSQL: ") + e.what(), url));
+    std::string message = Scrubbed(std::string("PostgreSQL: ") + e.what(), url);
+    while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
+    return StoreError(message);
 }
 
-std::unique_ptr<pqxx::connection> Connect(const std::string& url) {
+std::unique_ptr<pqxx::connection> Connect(const std::string& url, int timeoutSeconds) {
     auto connection = std::make_unique<pqxx::connection>(url);
+    // A statement the database itself gives up on frees its worker; one it
+    // never answers at all is the front's to give up.
+    pqxx::nontransaction(*connection).exec("SET statement_timeout = " + std::to_string(timeoutSeconds * 1000));
     connection->prepare("forget_expired", "DELETE FROM tokens WHERE expires_at < $1");
     connection->prepare("add_token", "INSERT INTO tokens (token, expires_at) VALUES ($1, $2)");
     connection->prepare("take_token", "DELETE FROM tokens WHERE token = $1 AND expires_at >= $2");
@@ -74,7 +114,8 @@ class ConnectionPool {
 public:
     const std::string& Url() const { return url_; }
 
-    ConnectionPool(std::string url, size_t size) : url_(std::move(url)), size_(std::max<size_t>(1, size)) {}
+    ConnectionPool(std::string url, size_t size, int timeoutSeconds)
+        : url_(std::move(url)), size_(std::max<size_t>(1, size)), timeoutSeconds_(timeoutSeconds) {}
 
     // A connection for one request; goes back to the pool when the lease ends.
     class Lease {
@@ -92,9 +133,12 @@ public:
         std::unique_ptr<pqxx::connection> c_;
     };
 
+    // Throws StoreError when every connection stays taken (by statements
+    // a frozen database never answers) for the whole time-out.
     Lease Borrow() {
         std::unique_lock lock(mutex_);
-        cv_.wait(lock, [this] { return !idle_.empty() || open_ < size_; });
+        if (!cv_.wait_for(lock, std::chrono::seconds(timeoutSeconds_), [this] { return !idle_.empty() || open_ < size_; }))
+            throw StoreError("PostgreSQL: no connection came free within " + std::to_string(timeoutSeconds_) + " s");
         if (!idle_.empty()) {
             auto c = std::move(idle_.back());
             idle_.pop_back();
@@ -103,7 +147,7 @@ public:
         ++open_;
         lock.unlock();
         try {
-            return Lease(*this, Connect(url_));
+            return Lease(*this, Connect(url_, timeoutSeconds_));
         } catch (const std::exception& e) {
             Return(nullptr);
             throw PostgresError(e, url_);
@@ -125,6 +169,7 @@ private:
 
     const std::string url_;
     const size_t size_;
+    const int timeoutSeconds_;
     std::mutex mutex_;
     std::condition_variable cv_;
     std::vector<std::unique_ptr<pqxx::connection>> idle_;
@@ -133,12 +178,14 @@ private:
 
 class PostgresStore : public ScoreStore {
 public:
-    PostgresStore(const std::string& url, size_t connections) : pool_(url, connections) {
+    PostgresStore(const std::string& url, size_t connections, int timeoutSeconds)
+        : pool_(WithTimeouts(url, timeoutSeconds), connections, timeoutSeconds) {
         Run([](pqxx::work& w) {
             w.exec_prepared("schema_lock", kSchemaLock);
             w.exec(kSchema);
             return true;
         });
+        changes_ = std::make_unique<PostgresChanges>(pool_.Url(), std::chrono::seconds(timeoutSeconds));
     }
 
     void AddToken(const std::string& token, int64_t expiresAt, int64_t now) override {
@@ -150,11 +197,13 @@ public:
     }
 
     bool AddScore(const std::string& token, int64_t now, const ScoreRow& row) override {
-        return Run([&](pqxx::work& w) {
+        const bool stored = Run([&](pqxx::work& w) {
             if (w.exec_prepared("take_token", token, now).affected_rows() != 1) return false;
             w.exec_prepared("add_score", row.name, row.score, row.add, row.time, row.address);
             return true;
         });
+        if (stored) changes_->Bump();
+        return stored;
     }
 
     std::vector<ScoreRow> Best(int count) override {
@@ -176,6 +225,8 @@ public:
         });
         return count;
     }
+
+    std::optional<uint64_t> ScoresVersion() override { return changes_->Version(); }
 
 private:
     // One transaction: committed when the step returns true, rolled back
@@ -205,13 +256,14 @@ private:
     }
 
     ConnectionPool pool_;
+    std::unique_ptr<PostgresChanges> changes_;
 };
 
 }  // namespace
 
-std::unique_ptr<ScoreStore> OpenPostgresStore(const std::string& url, size_t connections) {
+std::unique_ptr<ScoreStore> OpenPostgresStore(const std::string& url, size_t connections, int timeoutSeconds) {
     try {
-        return std::make_unique<PostgresStore>(url, connections);
+        return std::make_unique<PostgresStore>(url, connections, timeoutSeconds);
     } catch (const StoreError&) {
         throw;
     } catch (const std::exception& e) {

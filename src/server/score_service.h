@@ -6,12 +6,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "server/rate_limiter.h"
 #include "server/reply.h"
 #include "server/score_store.h"
 #include "server/submission.h"
+#include "server/table_cache.h"
 
 namespace grostan::server {
 
@@ -30,18 +32,23 @@ public:
 
     ScoreService(ScoreStore& store, ServiceSettings settings, Clock clock = SystemClockMs);
 
+    // The answer when it needs no database: a refusal, or the table as
+    // last rendered while the scores have not changed since. Nothing
+    // otherwise: then Handle, which may wait.
+    std::optional<Reply> Ready(const QueryParams& query);
     Reply Handle(const QueryParams& query, const std::string& address);
 
 private:
     Reply Greet(const std::string& address);
     Reply Submit(const QueryParams& query, const std::string& address);
-    Reply Show(const QueryParams& query);
+    Reply Show(const std::string& form);
 
     ScoreStore& store_;
     const ServiceSettings settings_;
     const Clock clock_;
     RateLimiter submissions_;
     RateLimiter greetings_;
+    TableCache table_;
 };
 
 }  // namespace grostan::server

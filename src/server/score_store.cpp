@@ -4,9 +4,9 @@
 
 namespace grostan::server {
 
-std::unique_ptr<ScoreStore> OpenScoreStore(const std::string& db, size_t connections) {
-    if (IsPostgresUrl(db)) return OpenPostgresStore(db, connections);
-    return OpenSqliteStore(db);
+std::unique_ptr<ScoreStore> OpenScoreStore(const std::string& db, size_t connections, int timeoutSeconds) {
+    if (IsPostgresUrl(db)) return OpenPostgresStore(db, connections, timeoutSeconds);
+    return OpenSqliteStore(db, timeoutSeconds);
 }
 
 }  // namespace grostan::server

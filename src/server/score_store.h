@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -37,13 +38,20 @@ public:
     virtual std::vector<ScoreRow> Best(int count) = 0;
     // All rows stored.
     virtual int64_t CountRows() = 0;
+    // A number that changes whenever the scores change, through this server
+    // or any other sharing the database; nothing while that cannot be known
+    // (the database out of reach). Asked for every page, so it never waits
+    // on the database.
+    virtual std::optional<uint64_t> ScoresVersion() = 0;
 };
 
 // `db` is a postgresql:// URL or an SQLite file name; `connections` bounds
-// the connections a PostgreSQL store opens. Throws StoreError.
-std::unique_ptr<ScoreStore> OpenScoreStore(const std::string& db, size_t connections);
+// the connections a PostgreSQL store opens; no call waits for the database
+// much longer than `timeoutSeconds` (PostgreSQL's connect and statement
+// time-outs, SQLite's wait for a lock). Throws StoreError.
+std::unique_ptr<ScoreStore> OpenScoreStore(const std::string& db, size_t connections, int timeoutSeconds = 5);
 
-std::unique_ptr<ScoreStore> OpenSqliteStore(const std::string& fileName);
-std::unique_ptr<ScoreStore> OpenPostgresStore(const std::string& url, size_t connections);
+std::unique_ptr<ScoreStore> OpenSqliteStore(const std::string& fileName, int timeoutSeconds);
+std::unique_ptr<ScoreStore> OpenPostgresStore(const std::string& url, size_t connections, int timeoutSeconds);
 
 }  // namespace grostan::server

@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <mutex>
 
 #include "server/score_store.h"
@@ -28,7 +29,18 @@ constexpr const char* kSetup =
     "CREATE TABLE IF NOT EXISTS tokens ("
     " token TEXT PRIMARY KEY,"
     " expires_at INTEGER NOT NULL);"
-    "CREATE INDEX IF NOT EXISTS tokens_expiry ON tokens (expires_at);";
+    "CREATE INDEX IF NOT EXISTS tokens_expiry ON tokens (expires_at);"
+    // Counts every change of the scores, whoever makes it (another server on
+    // the file, the operator's sqlite3), so a page kept in memory knows when
+    // it is out of date; tokens come and go without touching it.
+    "CREATE TABLE IF NOT EXISTS scores_version (id INTEGER PRIMARY KEY CHECK (id = 1), version INTEGER NOT NULL);"
+    "INSERT OR IGNORE INTO scores_version VALUES (1, 0);"
+    "CREATE TRIGGER IF NOT EXISTS scores_added AFTER INSERT ON scores"
+    " BEGIN UPDATE scores_version SET version = version + 1; END;"
+    "CREATE TRIGGER IF NOT EXISTS scores_changed AFTER UPDATE ON scores"
+    " BEGIN UPDATE scores_version SET version = version + 1; END;"
+    "CREATE TRIGGER IF NOT EXISTS scores_removed AFTER DELETE ON scores"
+    " BEGIN UPDATE scores_version SET version = version + 1; END;";
 
 class Statement {
 public:
@@ -97,7 +109,7 @@ private:
 
 class Database {
 public:
-    Database(const std::string& fileName, const char* setup) {
+    Database(const std::string& fileName, const char* setup, int busyMs) {
         const int rc = sqlite3_open_v2(fileName.c_str(), &db_,
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc != SQLITE_OK) {
@@ -106,7 +118,7 @@ public:
             throw StoreError("cannot open " + fileName + ": " + message);
         }
         // Another server process on the same file may hold the write lock for a moment.
-        sqlite3_busy_timeout(db_, 5000);
+        sqlite3_busy_timeout(db_, busyMs);
         try {
             Execute(setup);
         } catch (const StoreError&) {
@@ -156,12 +168,30 @@ private:
     bool done_ = false;
 };
 
+// The one connection, for one request at a time; a request that cannot
+// have it within the time-out (those before it wait for another process's
+// lock) gives up rather than queue without end.
+class Turn {
+public:
+    Turn(std::timed_mutex& mutex, std::chrono::seconds timeout) : mutex_(mutex) {
+        if (!mutex_.try_lock_for(timeout))
+            throw StoreError("SQLite: the database was busy for " + std::to_string(timeout.count()) + " s");
+    }
+    ~Turn() { mutex_.unlock(); }
+    Turn(const Turn&) = delete;
+    Turn& operator=(const Turn&) = delete;
+
+private:
+    std::timed_mutex& mutex_;
+};
+
 class SqliteStore : public ScoreStore {
 public:
-    explicit SqliteStore(const std::string& fileName) : db_(fileName, kSetup) {}
+    SqliteStore(const std::string& fileName, int timeoutSeconds)
+        : db_(fileName, kSetup, timeoutSeconds * 1000), watch_(fileName, "", 0), timeout_(timeoutSeconds) {}
 
     void AddToken(const std::string& token, int64_t expiresAt, int64_t now) override {
-        std::lock_guard lock(mutex_);
+        const Turn turn(mutex_, timeout_);
         Transaction transaction(db_);
         Use(forgetExpired_)->Bind(1, now).Run();
         Use(addToken_)->Bind(1, token).Bind(2, expiresAt).Run();
@@ -169,7 +199,7 @@ public:
     }
 
     bool AddScore(const std::string& token, int64_t now, const ScoreRow& row) override {
-        std::lock_guard lock(mutex_);
+        const Turn turn(mutex_, timeout_);
         Transaction transaction(db_);
         Use(takeToken_)->Bind(1, token).Bind(2, now).Run();
         if (db_.Changes() != 1) return false;
@@ -179,7 +209,7 @@ public:
     }
 
     std::vector<ScoreRow> Best(int count) override {
-        std::lock_guard lock(mutex_);
+        const Turn turn(mutex_, timeout_);
         std::vector<ScoreRow> rows;
         Use best(best_);
         best->Bind(1, static_cast<int64_t>(count));
@@ -189,14 +219,31 @@ public:
     }
 
     int64_t CountRows() override {
-        std::lock_guard lock(mutex_);
+        const Turn turn(mutex_, timeout_);
         Use count(count_);
         return count->Step() ? count->Int(0) : 0;
     }
 
+    // On a connection of its own, never held by a write: in WAL mode a read
+    // does not wait for writers, and a lock it would have to wait for
+    // (busy time-out 0) means "not known now".
+    std::optional<uint64_t> ScoresVersion() override {
+        std::lock_guard lock(watchMutex_);
+        try {
+            Use version(version_);
+            if (version->Step()) return static_cast<uint64_t>(version->Int(0));
+        } catch (const StoreError&) {
+        }
+        return std::nullopt;
+    }
+
 private:
     Database db_;
-    std::mutex mutex_;
+    Database watch_;
+    const std::chrono::seconds timeout_;
+    std::timed_mutex mutex_;
+    std::mutex watchMutex_;
+    Statement version_{watch_.Handle(), "SELECT version FROM scores_version WHERE id = 1"};
     Statement forgetExpired_{db_.Handle(), "DELETE FROM tokens WHERE expires_at < ?1"};
     Statement addToken_{db_.Handle(), "INSERT INTO tokens (token, expires_at) VALUES (?1, ?2)"};
     Statement takeToken_{db_.Handle(), "DELETE FROM tokens WHERE token = ?1 AND expires_at >= ?2"};
@@ -210,8 +257,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<ScoreStore> OpenSqliteStore(const std::string& fileName) {
-    return std::make_unique<SqliteStore>(fileName);
+std::unique_ptr<ScoreStore> OpenSqliteStore(const std::string& fileName, int timeoutSeconds) {
+    return std::make_unique<SqliteStore>(fileName, timeoutSeconds);
 }
 
 }  // namespace grostan::server

@@ -3,6 +3,7 @@
 // cluster), the real game code submitting, a real browser reading the page.
 
 #include <httplib.h>
+#include <sqlite3.h>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <signal.h>
@@ -291,6 +292,52 @@ TEST_F(TwoServers, FiftyClientsFiveThousandSubmissionsMakeExactlyFiveThousandRow
     }
 }
 
+// Each server keeps its rendered table in memory; a row stored through
+// either, or removed in the database by hand, drops both servers' copies.
+TEST_F(TwoServers, ARowStoredThroughOneServerShowsOnTheOthersKeptPageAtOnce) {
+    const std::string page = "prg=Brimlak&show&type=0", json = page + "&format=json";
+    for (const ServerProcess* s : {a.get(), b.get()})
+        for (const std::string& form : {page, json}) ASSERT_EQ(Get(*s, form).body.find("777"), std::string::npos);
+    ASSERT_EQ(Submit(*a, EncodedSubmission(kIvan, "777", 'Q', Token(*a), kTown)).body, "OK");
+    EXPECT_NE(Get(*a, page).body.find("<td class=\"score\">777</td>"), std::string::npos) << "its own copy, at once";
+    EXPECT_NE(Get(*a, json).body.find("\"score\":777"), std::string::npos);
+    // The other server learns of it from the database: SQLite's counter at
+    // its next page, PostgreSQL's notification within milliseconds.
+    const auto shows = [this](const std::string& form, const std::string& text) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        bool first = true;
+        for (;; first = false) {
+            if (Get(*b, form).body.find(text) != std::string::npos) return first ? "at once" : "later";
+            if (std::chrono::steady_clock::now() > deadline) return "never";
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    };
+    const std::string stored = shows(page, "<td class=\"score\">777</td>");
+    if (db.IsPostgres()) {
+        EXPECT_NE(stored, "never");
+    } else {
+        EXPECT_EQ(stored, "at once");
+    }
+    EXPECT_NE(Get(*b, json).body.find("\"score\":777"), std::string::npos);
+
+    SCOPED_TRACE("a row removed by the operator goes from both pages");
+    if (db.IsPostgres()) {
+        pqxx::connection c(db.Url());
+        pqxx::nontransaction(c).exec("DELETE FROM scores");
+    } else {
+        sqlite3* c = nullptr;
+        ASSERT_EQ(sqlite3_open(db.Url().c_str(), &c), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(c, "DELETE FROM scores", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(c);
+    }
+    for (const ServerProcess* s : {a.get(), b.get()}) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (Get(*s, page).body.find("777") != std::string::npos && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_EQ(Get(*s, page).body.find("777"), std::string::npos);
+    }
+}
+
 TEST_F(TwoServers, HeadlessChromiumShowsTheRows) {
     const fs::path chromium = "/usr/bin/chromium";
     if (!fs::exists(chromium)) GTEST_SKIP() << "no /usr/bin/chromium: install the chromium package to run this test";
@@ -365,12 +412,59 @@ TEST(ServerProgram, BadStartsEndWithAClearMessage) {
               std::string::npos)
         << ReadFile(out);
 
+    SCOPED_TRACE("a folder for --web that is none: refused before any database is made");
+    const fs::path notMade = dir.Path() / "not-made.sqlite";
+    EXPECT_EQ(RunProgram({SERVER_BINARY, "--port", "0", "--db", notMade.string(), "--web",
+                          (dir.Path() / "no-such-folder").string()},
+                         out, 10000),
+              2);
+    EXPECT_NE(ReadFile(out).find("--web wants a folder"), std::string::npos) << ReadFile(out);
+    EXPECT_FALSE(fs::exists(notMade));
+
     SCOPED_TRACE("a server that cannot listen touches no database");
     const fs::path untouched = dir.Path() / "untouched.sqlite";
     EXPECT_EQ(RunProgram({SERVER_BINARY, "--port", std::to_string(first.Port()), "--db", untouched.string()}, out,
                          10000),
               1);
     EXPECT_FALSE(fs::exists(untouched));
+}
+
+// A PostgreSQL address that takes the connection and never says a word
+// (a host behind a firewall that drops, a frozen database): the server says
+// what it waits for, gives up at its time-out, and a signal ends the wait.
+TEST(ServerProgram, ADatabaseThatNeverAnswersIsReportedAndASignalStillStops) {
+    TempDir dir;
+    const int silent = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(silent, 16), 0);  // the kernel takes connections; nobody ever reads them
+    getsockname(silent, reinterpret_cast<sockaddr*>(&address), &length);
+    const std::string url = "postgresql://grostan@127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/none";
+
+    const fs::path waiting = dir.Path() / "waiting.txt";
+    const pid_t pid = StartProgram({SERVER_BINARY, "--port", "0", "--db", url, "--db-timeout", "60"}, waiting);
+    for (int i = 0; i < 1000 && ReadFile(waiting).find("opening the PostgreSQL") == std::string::npos; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_NE(ReadFile(waiting).find("opening the PostgreSQL (waiting 60 s at most)"), std::string::npos)
+        << ReadFile(waiting);
+    kill(pid, SIGTERM);
+    const int status = WaitProgram(pid, 10000);
+    if (status == -1) {
+        kill(pid, SIGKILL);
+        WaitProgram(pid, 10000);
+    }
+    EXPECT_EQ(status, 0) << "SIGTERM ends the wait: " << ReadFile(waiting);
+    EXPECT_NE(ReadFile(waiting).find("stopped before serving (SIGTERM)"), std::string::npos) << ReadFile(waiting);
+
+    const fs::path given = dir.Path() / "given-up.txt";
+    EXPECT_EQ(RunProgram({SERVER_BINARY, "--port", "0", "--db", url, "--db-timeout", "2"}, given, 30000), 1);
+    const std::string said = ReadFile(given);
+    EXPECT_NE(said.find("grostan-server: PostgreSQL: "), std::string::npos) << said;
+    EXPECT_NE(said.find("timeout expired"), std::string::npos) << said;
+    close(silent);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -99,7 +100,10 @@ TestDatabase::TestDatabase() {
 bool TestDatabase::IsPostgres() const { return server::IsPostgresUrl(url_); }
 
 ServerProcess::ServerProcess(const std::string& db, const std::vector<std::string>& extraArgs, const fs::path& log) {
-    std::vector<std::string> argv = {SERVER_BINARY, "--port", "0", "--bind", "127.0.0.1", "--db", db};
+    // The bench may be pointed at another build of the server, for figures before and after a change.
+    const char* binary = std::getenv("GROSTAN_SERVER_BINARY");
+    std::vector<std::string> argv = {binary && *binary ? binary : SERVER_BINARY, "--port", "0", "--bind", "127.0.0.1",
+                                     "--db", db};
     argv.insert(argv.end(), extraArgs.begin(), extraArgs.end());
     pid_ = Spawn(argv, log);
     const std::regex listening("listening on http://127\\.0\\.0\\.1:([0-9]+)/");
@@ -239,6 +243,77 @@ RawSocket::Response RawSocket::ReadResponse(int timeoutMs) {
     }
 }
 
+int RawSocket::Unread() const {
+    int n = 0;
+    ioctl(fd_, FIONREAD, &n);
+    return n;
+}
+
+size_t RawSocket::ReadBodyPaced(size_t chunk, std::chrono::milliseconds every, size_t bodyBytes) {
+    std::string head = std::exchange(buffered_, "");
+    size_t body = 0;
+    bool inBody = false;
+    std::vector<char> buffer(chunk);
+    while (fd_ >= 0 && body < bodyBytes) {
+        if (!inBody) {
+            const size_t end = head.find("\r\n\r\n");
+            if (end != std::string::npos) {
+                inBody = true;
+                body = head.size() - end - 4;
+                continue;
+            }
+        }
+        if (every.count() > 0) std::this_thread::sleep_for(every);
+        const ssize_t n = recv(fd_, buffer.data(), buffer.size(), 0);
+        if (n <= 0) break;
+        if (inBody) body += static_cast<size_t>(n);
+        else head.append(buffer.data(), static_cast<size_t>(n));
+    }
+    return body;
+}
+
+fs::path WebFolderWithData(const fs::path& parent, uintmax_t bytes) {
+    const fs::path web = parent / "web";
+    fs::create_directories(web);
+    std::ofstream(web / "index.html") << "<!doctype html><title>Grostan</title>";
+    std::ofstream(web / "grostan.data").close();
+    fs::resize_file(web / "grostan.data", bytes);
+    return web;
+}
+
+std::string DataRequest() { return "GET /grostan.data HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"; }
+
+bool QueuesSettle(const std::vector<std::unique_ptr<RawSocket>>& readers, int timeoutMs) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    int64_t last = -1;
+    int still = 0;
+    while (Clock::now() < deadline) {
+        int64_t held = 0;
+        bool all = true;
+        for (const auto& r : readers) {
+            const int n = r->Unread();
+            held += n;
+            all = all && n > 0;
+        }
+        still = all && held == last ? still + 1 : 0;
+        if (still == 3) return true;
+        last = held;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
+int64_t TcpKernelBytes() {
+    std::ifstream in("/proc/net/sockstat");
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t mem = line.find(" mem ");
+        if (line.rfind("TCP:", 0) == 0 && mem != std::string::npos)
+            return std::stoll(line.substr(mem + 5)) * sysconf(_SC_PAGESIZE);
+    }
+    return -1;
+}
+
 std::string PageRequest(const std::string& extraHeaders) {
     return "GET /cgi/version.pl?prg=Brimlak&show&type=0 HTTP/1.1\r\nHost: 127.0.0.1\r\n" + extraHeaders + "\r\n";
 }
@@ -252,6 +327,10 @@ int RunProgram(const std::vector<std::string>& argv, const fs::path& output, int
     }
     return status;
 }
+
+pid_t StartProgram(const std::vector<std::string>& argv, const fs::path& output) { return Spawn(argv, output); }
+
+int WaitProgram(pid_t pid, int timeoutMs) { return WaitFor(pid, timeoutMs); }
 
 std::string ReadFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);

@@ -6,6 +6,8 @@
 
 #include <sys/types.h>
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -76,6 +78,8 @@ public:
 
     bool Connected() const { return fd_ >= 0; }
     int Fd() const { return fd_; }
+    // Bytes that arrived and are not read yet.
+    int Unread() const;
     // False when the peer is gone.
     bool Send(const std::string& bytes);
     void HalfClose();
@@ -91,6 +95,10 @@ public:
     };
     // One whole response (Content-Length bodies), or status 0 by `timeoutMs`.
     Response ReadResponse(int timeoutMs);
+    // An answer's body read `chunk` bytes at a time, one chunk each `every`,
+    // as a slow reader or a slow link takes it: the body bytes that came,
+    // until `bodyBytes` or the end of the connection.
+    size_t ReadBodyPaced(size_t chunk, std::chrono::milliseconds every, size_t bodyBytes);
 
 private:
     int fd_ = -1;
@@ -99,9 +107,23 @@ private:
 
 std::string PageRequest(const std::string& extraHeaders = "");
 
+// A folder of the game's files for web pages, in `parent`, with a data file
+// of `bytes` (zeros, made as a hole: quick to make, sent all the same).
+std::filesystem::path WebFolderWithData(const std::filesystem::path& parent, uintmax_t bytes);
+std::string DataRequest();
+// Waits until what the readers hold stops growing (their queues and the
+// server's are as full as they get); false at the deadline.
+bool QueuesSettle(const std::vector<std::unique_ptr<RawSocket>>& readers, int timeoutMs);
+// The kernel's memory for all TCP sockets, in bytes (/proc/net/sockstat).
+int64_t TcpKernelBytes();
+
 // Runs a program to its end with output to a file; the exit status, -1 on a
 // time-out (the program is then killed).
 int RunProgram(const std::vector<std::string>& argv, const std::filesystem::path& output, int timeoutMs);
+// Starts a program with output to a file and returns at once.
+pid_t StartProgram(const std::vector<std::string>& argv, const std::filesystem::path& output);
+// The exit status of a started program, or -1 while it still runs after `timeoutMs`.
+int WaitProgram(pid_t pid, int timeoutMs);
 
 std::string ReadFile(const std::filesystem::path& file);
 

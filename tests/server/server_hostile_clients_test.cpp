@@ -2,8 +2,10 @@
 // ones, idle ones, crowds of browsers, hostile requests, a balancer in
 // front, a stop in the middle of it all, a failing database and a phone.
 
+#include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <pqxx/pqxx>
@@ -12,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "server_fixture.h"
@@ -326,6 +329,203 @@ TEST(DatabaseFaults, A503InTheLogSaysWhatTheDatabaseSaid) {
     EXPECT_NE(log.find("tokens", line), std::string::npos) << "the database's own words: " << log;
     if (db.IsPostgres()) {
         EXPECT_EQ(log.find(db.Url()), std::string::npos) << "never the connection URL";
+    }
+}
+
+// ---- the server as an internet host: slow readers, crowds of idle sockets, a stalled database ----
+
+TEST_F(OneServer, SlowReadersOfTheLargestFileHoldBoundedKernelMemory) {
+    Start({"--web", WebFolderWithData(dir.Path(), 26u << 20).string()});
+    const int64_t before = TcpKernelBytes();
+    ASSERT_GE(before, 0);
+    // 200 downloads nobody reads: each asks, then sits on what arrived.
+    std::vector<std::unique_ptr<RawSocket>> readers;
+    for (int i = 0; i < 200; ++i) {
+        readers.push_back(std::make_unique<RawSocket>(server->Port(), Address(i % 10)));
+        ASSERT_TRUE(readers.back()->Send(DataRequest()));
+    }
+    ASSERT_TRUE(QueuesSettle(readers, 30000)) << "the queues never stopped filling";
+    const int64_t held = TcpKernelBytes() - before;
+    // Without a bound on unsent bytes each such socket held some 3.7 MB (the
+    // kernel's send buffer grown to its most); the readers' own receive
+    // queues are in the count too.
+    EXPECT_LT(held, int64_t{200} << 20) << "kernel TCP memory for 200 readers: " << (held >> 20) << " MB";
+    SCOPED_TRACE("a reader that goes away mid-download is logged as such");
+    readers.front().reset();
+    EXPECT_NE(Log("the client went away").find("GET /grostan.data - 200 file 27262976B (the client went away during the answer)"),
+              std::string::npos)
+        << Log();
+}
+
+// The idle time-out measures the client's progress, not our last write: a
+// download read steadily never counts as silent, however long its queue
+// takes to drain; one that is not read at all is cut.
+TEST_F(OneServer, SteadyReadersFinishTheirDownloadsAndAStalledOneIsCut) {
+    constexpr size_t kBytes = 6u << 20;
+    Start({"--web", WebFolderWithData(dir.Path(), kBytes).string(), "--idle-timeout", "1"});
+    RawSocket stalled(server->Port(), "127.0.0.2");
+    ASSERT_TRUE(stalled.Send(DataRequest()));
+    RawSocket steady(server->Port(), "127.0.0.3");
+    ASSERT_TRUE(steady.Send(DataRequest()));
+    // 64 kB every 50 ms: some 5 s for the file, five times the idle time-out.
+    const size_t got = steady.ReadBodyPaced(64 * 1024, std::chrono::milliseconds(50), kBytes);
+    EXPECT_EQ(got, kBytes) << "the steady reader's download, cut short";
+    EXPECT_TRUE(stalled.ClosedWithin(10000)) << "the download nobody reads is cut";
+    EXPECT_NE(Log("the client took nothing").find("(cut: the client took nothing for 1 s)"), std::string::npos) << Log();
+}
+
+TEST_F(OneServer, IdleSocketsFromManyAddressesLeaveRoomForANewVisitor) {
+    Start({"--max-connections", "260", "--max-per-address", "4"});
+    // 65 addresses hold every place: half idle after a page, half never a word.
+    std::vector<std::unique_ptr<RawSocket>> idle;
+    for (int a = 0; a < 65; ++a) {
+        for (int k = 0; k < 4; ++k) {
+            idle.push_back(std::make_unique<RawSocket>(server->Port(), Address(a)));
+            if (k % 2 == 1) continue;
+            ASSERT_TRUE(idle.back()->Send(PageRequest()));
+            ASSERT_EQ(idle.back()->ReadResponse(10000).status, 200);
+        }
+    }
+    for (int v = 0; v < 20; ++v) EXPECT_GE(TimedPage(Address(100 + v)), 0) << "visitor " << v << " refused";
+    EXPECT_NE(Log("needed the room").find("closed: its connection had waited longest, and 127.0."), std::string::npos)
+        << Log();
+}
+
+TEST_F(OneServer, AStopCutsWhatIsStillGoingAtItsDeadline) {
+    Start({"--web", WebFolderWithData(dir.Path(), 26u << 20).string(), "--stop-timeout", "1"});
+    RawSocket reader(server->Port());
+    ASSERT_TRUE(reader.Send(DataRequest()));
+    // The answer is under way (its first bytes are here), and nobody reads on.
+    pollfd arrived{reader.Fd(), POLLIN, 0};
+    ASSERT_EQ(poll(&arrived, 1, 10000), 1);
+    server->Signal(SIGTERM);
+    EXPECT_EQ(server->Wait(10000), 3) << "the exit status says the stop had to cut";
+    EXPECT_TRUE(reader.ClosedWithin(5000));
+    EXPECT_NE(Log().find("stopped at the deadline (--stop-timeout 1 s): 1 answers cut, 0 requests given up"),
+              std::string::npos)
+        << Log();
+}
+
+// A database that stops answering (PostgreSQL frozen, or an SQLite file
+// whose write lock another process holds): the files are still answered
+// at once, each request that needs the database gets 503 within its time,
+// and a stop still ends within its own.
+class StalledDatabase {
+public:
+    explicit StalledDatabase(const TestDatabase& db) {
+        if (db.IsPostgres()) FreezeCluster(db.Url());
+        else LockFile(db.Url());
+    }
+    ~StalledDatabase() {
+        for (auto it = frozen_.rbegin(); it != frozen_.rend(); ++it) kill(*it, SIGCONT);
+        if (locked_) {
+            sqlite3_exec(locked_, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close(locked_);
+        }
+    }
+    StalledDatabase(const StalledDatabase&) = delete;
+    StalledDatabase& operator=(const StalledDatabase&) = delete;
+
+private:
+    // Every process of the test's cluster, the postmaster first so that it starts no more.
+    void FreezeCluster(const std::string& url) {
+        std::string data;
+        {
+            pqxx::connection c(url);
+            pqxx::nontransaction w(c);
+            data = w.exec1("SHOW data_directory")[0].as<std::string>();
+        }
+        const pid_t postmaster = std::stoi(ReadFile(fs::path(data) / "postmaster.pid"));
+        Freeze(postmaster);
+        for (const auto& entry : fs::directory_iterator("/proc")) {
+            const std::string stat = ReadFile(entry.path() / "stat");
+            const size_t close = stat.rfind(')');
+            if (close == std::string::npos) continue;
+            std::istringstream fields(stat.substr(close + 2));
+            std::string state;
+            pid_t parent = 0;
+            fields >> state >> parent;
+            if (parent == postmaster) Freeze(std::stoi(entry.path().filename().string()));
+        }
+    }
+    void Freeze(pid_t pid) {
+        if (kill(pid, SIGSTOP) == 0) frozen_.push_back(pid);
+    }
+    void LockFile(const std::string& file) {
+        ASSERT_EQ(sqlite3_open(file.c_str(), &locked_), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(locked_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+
+    std::vector<pid_t> frozen_;
+    sqlite3* locked_ = nullptr;
+};
+
+TEST(DatabaseFaults, AStalledDatabaseHoldsUpNeitherTheFilesNorTheStop) {
+    TempDir dir;
+    TestDatabase db;
+    const fs::path log = dir.Path() / "server.log";
+    ServerProcess server(db.Url(),
+                         {"--web", WebFolderWithData(dir.Path(), 1000).string(), "--db-timeout", "2", "--stop-timeout",
+                          "3", "--rate", "0"},
+                         log);
+    const auto ask = [&server](const std::string& request, const std::string& from = "127.0.0.1") {
+        RawSocket s(server.Port(), from);
+        s.Send(request);
+        return s.ReadResponse(20000);
+    };
+    ASSERT_EQ(ask(kGreeting).status, 200);
+    ASSERT_EQ(ask(PageRequest()).status, 200);
+    {
+        const StalledDatabase stalled(db);
+        std::vector<std::unique_ptr<RawSocket>> greetings;
+        for (int i = 0; i < 12; ++i) {
+            greetings.push_back(std::make_unique<RawSocket>(server.Port(), Address(i)));
+            greetings.back()->Send(kGreeting);
+        }
+        const RawSocket::Response page = ask("GET /index.html HTTP/1.1\r\nHost: x\r\n\r\n");
+        EXPECT_EQ(page.status, 200) << "a file never waits for the database";
+        for (const auto& g : greetings) EXPECT_EQ(g->Unread(), 0) << "answered before the greetings' time was up";
+        for (const auto& g : greetings) {
+            const RawSocket::Response r = g->ReadResponse(20000);
+            EXPECT_EQ(r.status, 503);
+            EXPECT_EQ(r.body, "unavailable");
+        }
+        // The table as kept serves until the database has been silent a
+        // while (no row can be stored meanwhile), then each asks it and gets 503.
+        if (db.IsPostgres()) {
+            RawSocket::Response table;
+            const auto deadline = Clock::now() + std::chrono::seconds(30);
+            while (table.status != 503 && Clock::now() < deadline) {
+                table = ask(PageRequest(), "127.0.0.200");
+                ASSERT_TRUE(table.status == 200 || table.status == 503) << table.head;
+            }
+            EXPECT_EQ(table.status, 503);
+        } else {
+            EXPECT_EQ(ask(PageRequest()).status, 200) << "SQLite readers never wait for the writer";
+        }
+        // Each with its reason in the log: the front's time, or the database's own words when its wait ends first.
+        const std::string text = LogWith(log, " version 503 unavailable ");
+        size_t lines = 0;
+        for (size_t at = text.find(" version 503 unavailable "); at != std::string::npos;
+             at = text.find(" version 503 unavailable ", at + 1), ++lines) {
+            const std::string line = text.substr(at, text.find('\n', at) - at);
+            const size_t reason = line.find("ms: ");
+            EXPECT_TRUE(reason != std::string::npos && line.size() > reason + 10) << line;
+        }
+        EXPECT_EQ(lines, 12u) << text;
+        if (db.IsPostgres()) {
+            EXPECT_NE(text.find("ms: no answer from the database within 2 s"), std::string::npos) << text;
+        }
+
+        // Within its own time-out however long the database keeps the workers.
+        server.Signal(SIGTERM);
+        const int status = server.Wait(15000);
+        if (db.IsPostgres()) {
+            EXPECT_EQ(status, 3) << "workers still held by the database: the stop gives them up";
+            EXPECT_NE(ReadFile(log).find("workers still waiting for it"), std::string::npos) << ReadFile(log);
+        } else {
+            EXPECT_TRUE(status == 0 || status == 3) << status;
+        }
     }
 }
 

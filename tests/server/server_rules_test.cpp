@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 #include "codec/codec.h"
@@ -177,15 +178,23 @@ TEST(ServerOptions, LimitsAndTrustedProxies) {
     EXPECT_TRUE(defaults.trustedProxies.empty());
     const ServerOptions set =
         ParseOptions({"--trusted-proxy", "10.0.0.2", "--trusted-proxy", "::ffff:10.0.0.3", "--max-connections", "100",
-                       "--max-per-address", "5", "--request-timeout", "4", "--idle-timeout", "2"});
+                       "--max-per-address", "5", "--request-timeout", "4", "--idle-timeout", "2", "--db-timeout", "3",
+                       "--stop-timeout", "7", "--min-rate", "0"});
     EXPECT_EQ(set.trustedProxies, (std::vector<std::string>{"10.0.0.2", "10.0.0.3"}));
     EXPECT_EQ(set.maxConnections, 100);
     EXPECT_EQ(set.maxPerAddress, 5);
     EXPECT_EQ(set.requestTimeout, 4);
     EXPECT_EQ(set.idleTimeout, 2);
+    EXPECT_EQ(set.dbTimeout, 3);
+    EXPECT_EQ(set.stopTimeout, 7);
+    EXPECT_EQ(set.minRate, 0);
+    EXPECT_EQ(defaults.dbTimeout, 5);
+    EXPECT_EQ(defaults.stopTimeout, 20) << "below the systemd unit's TimeoutStopSec=30";
+    EXPECT_EQ(defaults.minRate, 8) << "a quarter of a 256 kbit/s link";
     const std::vector<std::vector<std::string>> bad = {
         {"--trusted-proxy", "balancer.example"}, {"--trusted-proxy", "10.0.0.0/8"}, {"--max-per-address", "0"},
-        {"--request-timeout", "0"}, {"--max-connections", "x"},
+        {"--request-timeout", "0"}, {"--max-connections", "x"}, {"--db-timeout", "0"}, {"--stop-timeout", "0"},
+        {"--min-rate", "-1"},
     };
     for (const auto& args : bad) EXPECT_THROW(ParseOptions(args), std::invalid_argument) << args[1];
 }
@@ -209,6 +218,10 @@ TEST(ServerClientAddress, ATrustedProxyNamesTheClientNoOneElseDoes) {
         {"10.0.0.2", "10.0.0.3", "10.0.0.3"},                       // only balancers: the first of them
     };
     for (const Case& c : cases) EXPECT_EQ(trusted.Client(c.peer, c.forwardedFor), c.client) << c.peer << " " << c.forwardedFor;
+    EXPECT_EQ(AddressBlock("203.0.113.5"), "203.0.113.5");
+    EXPECT_EQ(AddressBlock("2001:db8:1:2:3:4:5:6"), "2001:db8:1:2::/64");
+    EXPECT_EQ(AddressBlock("2001:db8:1:2::"), "2001:db8:1:2::/64");
+    EXPECT_EQ(AddressBlock("::1"), "::/64");
     EXPECT_EQ(NormalAddress(" 127.0.0.1"), "127.0.0.1");
     EXPECT_EQ(NormalAddress("::FFFF:127.0.0.1"), "127.0.0.1");
     EXPECT_EQ(NormalAddress("127.1"), "");
@@ -220,21 +233,22 @@ TEST(ServerConnections, BudgetsPerAddressAndInTotalAndADeadlineForEachRequest) {
     int keys[8];
     std::vector<int> cut;
     const auto record = [&cut](int fd) { cut.push_back(fd); };
-    std::string example;
+    std::string example, reclaimed;
+    const auto admit = [&](const std::string& peer) { return table.Admit(peer, record, reclaimed); };
     using R = ConnectionTable::Refusal;
 
-    EXPECT_EQ(table.MayOpen("10.0.0.1"), R::kNone);
+    EXPECT_EQ(admit("10.0.0.1"), R::kNone);
     table.Opened(&keys[0], "10.0.0.1", 100, 0);
     table.Opened(&keys[1], "10.0.0.1", 101, 0);
-    EXPECT_EQ(table.MayOpen("10.0.0.1"), R::kAddress);
-    EXPECT_EQ(table.MayOpen("10.0.0.2"), R::kNone);
+    EXPECT_EQ(admit("10.0.0.1"), R::kAddress);
+    EXPECT_EQ(admit("10.0.0.2"), R::kNone);
     for (int i = 2; i < 5; ++i) {
-        EXPECT_EQ(table.MayOpen("10.0.0.9"), R::kNone) << "a trusted proxy has no per-address budget";
+        EXPECT_EQ(admit("10.0.0.9"), R::kNone) << "a trusted proxy has no per-address budget";
         table.Opened(&keys[i], "10.0.0.9", 100 + i, 1000);
     }
-    EXPECT_EQ(table.MayOpen("10.0.0.9"), R::kTotal);
     table.Closed(&keys[1]);
-    EXPECT_EQ(table.MayOpen("10.0.0.1"), R::kNone) << "a closed connection frees its place";
+    EXPECT_EQ(admit("10.0.0.1"), R::kNone) << "a closed connection frees its place";
+    EXPECT_TRUE(cut.empty()) << "with room left, nobody is closed for a newcomer";
 
     table.RequestIn(&keys[2]);  // being answered: never cut
     table.Answered(&keys[3], 5000);  // its next request's time starts again
@@ -242,6 +256,7 @@ TEST(ServerConnections, BudgetsPerAddressAndInTotalAndADeadlineForEachRequest) {
     EXPECT_EQ(table.CutLate(10'000, record, example), 1u);
     EXPECT_EQ(cut, std::vector<int>{100});
     EXPECT_EQ(example, "10.0.0.1");
+    EXPECT_EQ(table.CutReason(&keys[0]), ConnectionTable::Reason::kLate);
     EXPECT_EQ(table.CutLate(11'000, record, example), 1u) << "each connection is cut once";
     EXPECT_EQ(cut, (std::vector<int>{100, 104}));
     EXPECT_EQ(table.Answering(), 1u);
@@ -252,6 +267,134 @@ TEST(ServerConnections, BudgetsPerAddressAndInTotalAndADeadlineForEachRequest) {
     table.Answered(&keys[2], 12'000);
     EXPECT_EQ(table.Answering(), 0u);
     EXPECT_EQ(table.Open(), 4u);
+}
+
+TEST(ServerConnections, AnIPv6ClientIsCountedByItsSlash64) {
+    ConnectionTable table({100, 2, 10'000}, TrustedProxies({"2001:db8:1:2::99"}));
+    int keys[3];
+    const ConnectionTable::Cut none = [](int) {};
+    std::string reclaimed;
+    table.Opened(&keys[0], "2001:db8:1:2::1", 100, 0);
+    table.Opened(&keys[1], "2001:db8:1:2:ffff:ffff:ffff:9", 101, 0);
+    using R = ConnectionTable::Refusal;
+    EXPECT_EQ(table.Admit("2001:db8:1:2::abcd", none, reclaimed), R::kAddress) << "another address of the same /64";
+    EXPECT_EQ(table.Admit("2001:db8:1:3::1", none, reclaimed), R::kNone);
+    EXPECT_EQ(table.Admit("2001:db8:1:2::99", none, reclaimed), R::kNone) << "a trusted proxy, by its own address";
+    table.Closed(&keys[1]);
+    EXPECT_EQ(table.Admit("2001:db8:1:2::abcd", none, reclaimed), R::kNone);
+}
+
+// As a web server reclaims idle keep-alive connections: idle sockets from
+// many addresses cannot lock a new visitor out.
+TEST(ServerConnections, AFullTableMakesRoomByClosingTheConnectionThatWaitedLongest) {
+    ConnectionTable table({3, 64, 10'000}, {});
+    int keys[8];
+    std::vector<int> cut;
+    const auto record = [&cut](int fd) { cut.push_back(fd); };
+    std::string reclaimed;
+    using R = ConnectionTable::Refusal;
+    table.Opened(&keys[0], "10.0.0.1", 100, 0);
+    table.Opened(&keys[1], "10.0.0.2", 101, 10);
+    table.Opened(&keys[2], "10.0.0.3", 102, 20);
+    table.RequestIn(&keys[0]);  // being answered: never taken
+
+    EXPECT_EQ(table.Admit("10.0.0.4", record, reclaimed), R::kNone);
+    EXPECT_EQ(reclaimed, "10.0.0.2");
+    EXPECT_EQ(table.CutReason(&keys[1]), ConnectionTable::Reason::kReclaimed);
+    table.Opened(&keys[3], "10.0.0.4", 103, 30);
+    EXPECT_EQ(table.Admit("10.0.0.5", record, reclaimed), R::kNone);
+    EXPECT_EQ(reclaimed, "10.0.0.3");
+    table.Opened(&keys[4], "10.0.0.5", 104, 40);
+    table.Answered(&keys[0], 50);  // waiting again, but since later than the others
+    EXPECT_EQ(table.Admit("10.0.0.6", record, reclaimed), R::kNone);
+    EXPECT_EQ(reclaimed, "10.0.0.4");
+    EXPECT_EQ(cut, (std::vector<int>{101, 102, 103}));
+
+    SCOPED_TRACE("the cut ones close; with every place busy answering, a newcomer is refused");
+    for (const int i : {1, 2, 3}) table.Closed(&keys[i]);
+    table.Opened(&keys[5], "10.0.0.6", 105, 60);
+    for (const int i : {0, 4, 5}) table.RequestIn(&keys[i]);
+    reclaimed.clear();
+    EXPECT_EQ(table.Admit("10.0.0.7", record, reclaimed), R::kTotal);
+    EXPECT_EQ(reclaimed, "");
+    EXPECT_EQ(cut.size(), 3u);
+
+    SCOPED_TRACE("no more than a bounded number of closing connections beyond the total");
+    ConnectionTable one({1, 1000, 10'000}, {});
+    std::vector<int> many(200);
+    size_t admitted = 0;
+    for (int i = 0; i < 200 && one.Admit("10.0.0.1", record, reclaimed) == R::kNone; ++i, ++admitted)
+        one.Opened(&many[static_cast<size_t>(i)], "10.0.0.1", 200 + i, i);
+    EXPECT_EQ(admitted, ConnectionTable::kReclaimSlack + 1);
+}
+
+TEST(ServerConnections, AnAnswerItsClientStopsTakingOrTakesTooSlowlyIsCut) {
+    ConnectionLimits limits;
+    limits.idleMs = 5'000;
+    limits.minBytesPerSecond = 1000;
+    limits.rateWindowMs = 10'000;
+    ConnectionTable table(limits, {});
+    std::map<int, std::optional<uint64_t>> taken;  // by socket
+    int looks = 0;
+    const ConnectionTable::Progress progress = [&](int fd) {
+        ++looks;
+        return taken[fd];
+    };
+    std::vector<int> cut;
+    const auto record = [&cut](int fd) { cut.push_back(fd); };
+    int keys[5];
+    for (int i = 0; i < 5; ++i) {
+        table.Opened(&keys[i], "10.0.0." + std::to_string(i + 1), 100 + i, 0);
+        table.RequestIn(&keys[i]);
+        taken[100 + i] = 0;
+    }
+    taken[103] = std::nullopt;  // the kernel does not say
+    for (const int i : {0, 1, 3}) table.Sending(&keys[i], 0);  // keys[2] is still being worked on
+    table.Sending(&keys[4], 0);
+    table.Answered(&keys[4], 500);  // a short answer
+    EXPECT_EQ(table.CutSlow(999, progress, record).count, 0u);
+    EXPECT_EQ(looks, 0) << "no answer is looked at in its first second";
+
+    // Measured from the first look on, over whole windows.
+    EXPECT_EQ(table.CutSlow(1000, progress, record).count, 0u);
+    EXPECT_EQ(looks, 3);
+    taken[100] = 10'000;  // exactly the least rate
+    taken[101] = 9'999;
+    EXPECT_EQ(table.CutSlow(10'999, progress, record).count, 0u) << "the window is not over";
+    ConnectionTable::Cuts cuts = table.CutSlow(11'000, progress, record);
+    EXPECT_EQ(cuts.count, 1u);
+    EXPECT_EQ(cut, std::vector<int>{101});
+    EXPECT_EQ(cuts.example, "10.0.0.2");
+    EXPECT_EQ(cuts.why, ConnectionTable::Reason::kSlow);
+    EXPECT_EQ(table.CutReason(&keys[1]), ConnectionTable::Reason::kSlow);
+
+    SCOPED_TRACE("each window on its own: a slowdown after a fast start is cut too");
+    taken[100] = 14'999;
+    EXPECT_EQ(table.CutSlow(21'000, progress, record).count, 1u);
+    EXPECT_EQ(cut, (std::vector<int>{101, 100}));
+
+    SCOPED_TRACE("answered, the rate no longer counts; unknown progress is never cut");
+    table.Sending(&keys[2], 21'000);
+    table.Answered(&keys[2], 25'000);
+    EXPECT_EQ(table.CutSlow(60'000, progress, record).count, 0u);
+    EXPECT_EQ(table.CutSlow(90'000, progress, record).count, 0u);
+    EXPECT_EQ(cut.size(), 2u);
+
+    SCOPED_TRACE("a client that takes nothing for the idle time is cut, whatever the window");
+    int more[2];
+    for (int i = 0; i < 2; ++i) {
+        table.Opened(&more[i], "10.0.1." + std::to_string(i + 1), 200 + i, 100'000);
+        table.RequestIn(&more[i]);
+        table.Sending(&more[i], 100'000);
+        taken[200 + i] = 50'000;
+    }
+    EXPECT_EQ(table.CutSlow(101'000, progress, record).count, 0u);  // the first look
+    taken[201] = 60'000;
+    EXPECT_EQ(table.CutSlow(105'999, progress, record).count, 0u);
+    cuts = table.CutSlow(106'000, progress, record);
+    EXPECT_EQ(cuts.count, 1u);
+    EXPECT_EQ(cuts.why, ConnectionTable::Reason::kStalled);
+    EXPECT_EQ(cut.back(), 200);
 }
 
 // The service on a real store of the current backend, with a clock the test moves.
