@@ -54,7 +54,11 @@ wm_class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
 [ "$class" = "\"$wm_class\", \"$wm_class\"" ] || fail "window class $class, the desktop entry says $wm_class"
 
 config=$work/xdg/grostan/Config.cfg
-wait_until 20 "Config.cfg in the user folder" test -s "$config"
+config_written() {
+    seen="the user folder holds: $(ls -R "$work/xdg" | tr '\n' ' ')"
+    [ -s "$config" ]
+}
+wait_until 20 "Config.cfg in the user folder" config_written
 
 # A second start for the same user folder says so in a message box and on
 # stderr. The box belongs to a helper process, so it is found as a new window
