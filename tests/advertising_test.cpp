@@ -61,7 +61,7 @@ protected:
     }
     void EnterAndDeliver(const char* zone) {
         Vomark::DLLenterZone(zone);
-        Vomark::WaitIdle();
+        test::WaitForAdFetches();
         Vomark::Pump();
     }
     test::TempFolder folder_{"vomark-test"};
@@ -92,7 +92,7 @@ TEST_F(VomarkLibrary, FindsAFolderNamedTheWindowsWay) {
 TEST_F(VomarkLibrary, DeliversThePictureOnlyWhenPumped) {
     test::WriteFileText(dir_ / "start.jpg", "picture bytes");
     Vomark::DLLenterZone("start");
-    Vomark::WaitIdle();
+    test::WaitForAdFetches();
     EXPECT_TRUE(deliveries.empty()) << "nothing is called back from the worker";
     Vomark::Pump();
     ASSERT_EQ(deliveries.size(), 2u);
@@ -122,7 +122,7 @@ TEST_F(VomarkLibrary, ExitingAZoneCancelsWhatItHasNotDelivered) {
     Vomark::DLLenterZone("level");
     Vomark::DLLenterZone("exit");
     Vomark::DLLexitZone("level");
-    Vomark::WaitIdle();
+    test::WaitForAdFetches();
     Vomark::Pump();
     ASSERT_EQ(deliveries.size(), 2u);
     EXPECT_EQ(deliveries[1].zone, "exit");
@@ -178,9 +178,15 @@ struct AdGame {
         form.ReadAdSettings();
         if (form.Ads.AdsEnabled) form.BindAdvertising();
     }
+    // The splash screen entered again, now that advertising is set up: the
+    // start picture is fetched while it is up.
+    void ShowSplash() {
+        form.SetScreen(gsSplash);
+        test::WaitForAdFetches();
+    }
     // A frame after the library has finished its fetches.
     void Frame() {
-        Vomark::WaitIdle();
+        test::WaitForAdFetches();
         g.Run(30);
     }
     void ShowLevelAdvert() {
@@ -305,7 +311,7 @@ TEST(AdTriggers, AKindShowsForPositiveTimesAndMinusOneOnly) {
         ini[1] = ini[2] = ini[4] = c.seconds;  // start, level and exit times
 
         AdGame start(ini);
-        start.form.SetScreen(gsSplash);  // entered again now that advertising is set up
+        start.ShowSplash();
         start.g.Run(10050);
         EXPECT_EQ(start.form.FScreen, c.shown ? gsAdvert : gsMainMenu);
         EXPECT_EQ(start.g.host.arrowCursor, c.shown);
@@ -378,8 +384,7 @@ TEST(AdScreen, WaitsWithTheLogoShowsThePictureAndEndsByTimeWhereItWasHeaded) {
         AdGame a;
         TMainForm& f = a.form;
         if (c.kind == TAdKind::akStart) {
-            f.SetScreen(gsSplash);
-            Vomark::WaitIdle();  // the picture arrives during the splash screen
+            a.ShowSplash();  // the picture arrives during the splash screen
             a.RunUntilAdvert();
             a.g.Run(30);
             EXPECT_TRUE(f.Ads.AdPictureReady) << "shown from the first frame";
@@ -469,7 +474,7 @@ TEST(AdScreen, NoPictureSkipsTheAdvertisement) {
 TEST(AdScreen, TheFailedStartAndExitAdvertisementsGoOnToTheirScreens) {
     AdGame start;
     fs::remove("ads/start.jpg");
-    start.form.SetScreen(gsSplash);
+    start.ShowSplash();
     start.g.Run(10100);
     EXPECT_EQ(start.form.FScreen, gsMainMenu);
 
@@ -478,6 +483,26 @@ TEST(AdScreen, TheFailedStartAndExitAdvertisementsGoOnToTheirScreens) {
     quit.ClickYesToQuit();
     quit.Frame();
     EXPECT_TRUE(quit.form.Shell.Closing);
+}
+
+// A worker slower than the splash screen: the advertisement screen waits with
+// the logo for the library's answer, then goes on as the answer says.
+TEST(AdScreen, AStartAnswerStillOnItsWayWhenTheSplashEndsIsWaitedFor) {
+    for (const bool pictureComes : {false, true}) {
+        SCOPED_TRACE(pictureComes);
+        AdGame a;
+        if (!pictureComes) fs::remove("ads/start.jpg");
+        Vomark::HoldDeliveries(true);
+        a.ShowSplash();
+        a.g.Run(10100);
+        ASSERT_EQ(a.form.FScreen, gsAdvert);
+        EXPECT_EQ(a.Pixel(396, 296), 0x1234) << "the logo";
+        Vomark::HoldDeliveries(false);
+        a.Frame();
+        a.g.Run(30);
+        EXPECT_EQ(a.form.FScreen, pictureComes ? gsAdvert : gsMainMenu);
+        EXPECT_EQ(a.form.Ads.AdPictureReady, pictureComes);
+    }
 }
 
 TEST(AdScreen, ThePictureIsFittedIntoTheAreaNeverEnlarged) {
@@ -536,8 +561,7 @@ TEST(AdScreen, AClickOrKeyEndsAShownAdvertisementAtOnce) {
         AdGame a(ini);
         TMainForm& f = a.form;
         if (c.kind == TAdKind::akStart) {
-            f.SetScreen(gsSplash);
-            Vomark::WaitIdle();
+            a.ShowSplash();
             a.RunUntilAdvert();
         } else if (c.kind == TAdKind::akExit) {
             a.ClickYesToQuit();

@@ -4,10 +4,10 @@
 # set, so an error box cannot appear and the program must still end.
 set -euo pipefail
 game_dir=$(cd "$1" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
 fail() { echo "command line test: $*" >&2; exit 1; }
+# For `work` and waiting; no display is started here.
+# shellcheck source=xvfb_game.sh
+source "$(dirname "$0")/xvfb_game.sh"
 
 # A portable copy, a bare installed layout without its data, and a user folder.
 mkdir -p "$work/portable" "$work/prefix/bin" "$work/empty" "$work/home" "$work/user"
@@ -59,12 +59,22 @@ grep -qF "the game is already running for the user folder $work/user" "$work/out
 mkdir -p "$work/bot"
 (cd "$work/bot" && exec env -u DISPLAY "$game" --user-dir "$work/bot" --headless --bot 3 --frames 100000000 \
     --record "$work/bot/bot.rec") >"$work/bot/out" 2>&1 &
-bot=$!
-for _ in $(seq 100); do [ -e "$work/bot/Config.cfg" ] && break; sleep 0.1; done
-sleep 0.5
-kill -INT "$bot"
+game_pid=$!
+game_log=$work/bot/out
+# Its start-up is over (and signals are answered) once Config.cfg is written;
+# the headless game then plays as fast as it can: some CPU time of its own
+# is frames played.
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$game_pid/stat" 2>/dev/null || echo 0; }
+played_since() {
+    game_alive
+    (($(cpu_ticks) >= $1 + 30))
+}
+wait_until 20 "the bot game's start" test -e "$work/bot/Config.cfg"
+wait_until 60 "the bot game's play" played_since "$(cpu_ticks)"
+kill -INT "$game_pid"
 status=0
-wait "$bot" || status=$?
+wait "$game_pid" || status=$?
+game_pid=""
 [ "$status" -eq 0 ] || fail "the interrupted bot game exited $status: $(cat "$work/bot/out")"
 [ -s "$work/bot/Config.cfg" ] || fail "the interrupted bot game left no Config.cfg"
 grep -q '^frames=' "$work/bot/out" || fail "the interrupted bot game gave no summary: $(cat "$work/bot/out")"

@@ -319,7 +319,7 @@ TEST(HostileAdvertising, FramesAndCentresAtTheIntLimitsDrawInsideTheSurface) {
         f.BindAdvertising();
         f.SetScreen(gsGame);
         f.LevelEndWithAdvertising();
-        Vomark::WaitIdle();
+        test::WaitForAdFetches();
         g.Run(60);
         EXPECT_TRUE(f.Ads.AdPictureReady);
         Vomark::DLLexitZone("level");

@@ -54,37 +54,40 @@ wm_class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
 [ "$class" = "\"$wm_class\", \"$wm_class\"" ] || fail "window class $class, the desktop entry says $wm_class"
 
 config=$work/xdg/grostan/Config.cfg
-for _ in $(seq 100); do [ -s "$config" ] && break; sleep 0.1; done
-[ -s "$config" ] || fail "Config.cfg did not appear in the user folder: $(ls -R "$work/xdg")"
+config_written() {
+    seen="the user folder holds: $(ls -R "$work/xdg" | tr '\n' ' ')"
+    [ -s "$config" ]
+}
+wait_until 20 "Config.cfg in the user folder" config_written
 
 # A second start for the same user folder says so in a message box and on
 # stderr. The box belongs to a helper process, so it is found as a new window
 # titled Гростан (searching by name does not match Cyrillic titles). A signal,
 # even SIGKILL, ends the waiting program and takes its box with it.
 visible() { xdotool search --onlyvisible --class '' 2>/dev/null | sort || true; }
+# A new window titled Гростан in `box`, or the second start already gone.
+box_or_end() {
+    for w in $(visible | comm -13 "$work/windows.before" -); do
+        [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "Гростан" ] && box=$w
+    done
+    [ -n "$box" ] || ! kill -0 "$second_pid" 2>/dev/null
+}
+second_gone() { ! kill -0 "$second_pid" 2>/dev/null; }
+box_gone() { ! visible | grep -qx "$box"; }
 for signal in TERM KILL; do
     visible >"$work/windows.before"
     start_installed "$work/second.log"
     second_pid=$!
     box=""
-    for _ in $(seq 100); do
-        for w in $(visible | comm -13 "$work/windows.before" -); do
-            [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "Гростан" ] && box=$w
-        done
-        [ -n "$box" ] && break
-        kill -0 "$second_pid" 2>/dev/null || break
-        sleep 0.1
-    done
+    wait_until 20 "the second start's message box" box_or_end
     grep -qF "the game is already running for the user folder $work/xdg/grostan" "$work/second.log" ||
         fail "second start: $(cat "$work/second.log")"
     [ -n "$box" ] || fail "the second start showed no message box"
     kill "-$signal" "$second_pid" 2>/dev/null || true
-    for _ in $(seq 30); do kill -0 "$second_pid" 2>/dev/null || break; sleep 0.1; done
-    kill -0 "$second_pid" 2>/dev/null && fail "the second start ignored SIG$signal under its message box"
+    wait_until 10 "the second start's end on SIG$signal under its message box" second_gone
     wait "$second_pid" 2>/dev/null || true
     second_pid=""
-    for _ in $(seq 30); do visible | grep -qx "$box" || break; sleep 0.1; done
-    visible | grep -qx "$box" && fail "the message box stayed on screen after SIG$signal ended its program"
+    wait_until 10 "the message box leaving the screen after SIG$signal ended its program" box_gone
 done
 
 kill -0 "$game_pid" 2>/dev/null || fail "the game died: $(cat "$work/game.log")"

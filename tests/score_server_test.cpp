@@ -57,7 +57,12 @@ public:
         close(listen_);
     }
     int Port() const { return port_; }
+    // Every request made so far: read once the server has taken in every
+    // connection that reached it (the game may give up on a silent server
+    // before the server has read its request).
     std::vector<std::string> Requests() {
+        EXPECT_TRUE(test::WaitUntil([this] { return !ConnectionWaiting() && !reading_; }))
+            << "the test server still reads a request after " << test::kEventLimit.count() << " ms";
         std::lock_guard lock(mutex_);
         return requests_;
     }
@@ -67,16 +72,24 @@ private:
 
     bool Running() const { return !stop_ && Clock::now() < deadline_; }
 
-    bool Readable(int fd) const {
+    bool Readable(int fd, int timeoutMs = 20) const {
         pollfd p{fd, POLLIN, 0};
-        return poll(&p, 1, 20) > 0;
+        return poll(&p, 1, timeoutMs) > 0;
     }
+
+    // Asked before `reading_`: a connection leaves the queue only after
+    // `reading_` is set, and `reading_` is cleared once its request is noted.
+    bool ConnectionWaiting() const { return Readable(listen_, 0); }
 
     void Serve() {
         while (Running()) {
             if (!Readable(listen_)) continue;
+            reading_ = true;
             const int fd = accept(listen_, nullptr, nullptr);
-            if (fd < 0) continue;
+            if (fd < 0) {
+                reading_ = false;
+                continue;
+            }
             std::string head;
             while (Running() && head.find("\r\n\r\n") == std::string::npos && head.size() < 65536) {
                 if (!Readable(fd)) continue;
@@ -94,6 +107,7 @@ private:
                     replies_.pop_front();
                 }
             }
+            reading_ = false;
             if (reply.silent) {
                 while (Running()) Readable(fd);
             } else {
@@ -112,6 +126,7 @@ private:
     std::mutex mutex_;
     std::vector<std::string> requests_;
     std::atomic<bool> stop_{false};
+    std::atomic<bool> reading_{false};  // from taking a connection until its request is noted
     const Clock::time_point deadline_ = Clock::now() + std::chrono::seconds(10);
     std::thread thread_;
 };

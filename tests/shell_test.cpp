@@ -225,9 +225,7 @@ TEST(CloseQuery, OnlyTheShutdownSequenceOpensThePlayLink) {
         g.form.FShareScreen->FCountdown = 0;
         g.CloseClick();
         ASSERT_TRUE(g.app.Terminated());
-        // The opener is a child process: a loaded machine may take a moment
-        // to start it, and a link that does come returns at once.
-        const auto opened = desktop.Opened(1, c.opens ? 5000 : 300);
+        const auto opened = desktop.Opened();
         EXPECT_EQ(opened, c.opens ? std::vector<std::string>{"play.url"} : std::vector<std::string>{}) << int(c.screen);
     }
 }
@@ -277,7 +275,7 @@ TEST(ShutdownSignal, EndsTheGameInOrderFromEveryScreen) {
         EXPECT_FALSE(g.form.Timer1.Enabled());
         EXPECT_FALSE(g.form.sharetimer.Enabled());
         EXPECT_TRUE(std::filesystem::exists("Config.cfg"));
-        EXPECT_TRUE(desktop.Opened(1, 100).empty()) << "no link opened";
+        EXPECT_TRUE(desktop.Opened().empty()) << "no link opened";
     }
 }
 

@@ -1,5 +1,6 @@
 #include "test_support.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -9,14 +10,33 @@
 #include <set>
 #include <thread>
 
+#include <gtest/gtest.h>
 #include <jpeglib.h>
 
 #include "assets/asset_names.h"
+#include "libs/Vomark.h"
 
 namespace grostan::test {
 
 TempFolder::TempFolder(const std::string& prefix) : folder_((prefix + "-").c_str()) {
     if (folder_.Path().empty()) throw std::runtime_error("cannot make a temporary folder for " + prefix);
+}
+
+bool WaitUntil(const std::function<bool()>& happened, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    // Short polls at first: most events come within a few milliseconds.
+    auto pause = std::chrono::milliseconds(1);
+    while (!happened()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+void WaitForAdFetches() {
+    EXPECT_TRUE(Vomark::WaitIdle(kEventLimit)) << "the advertising library's workers still fetch after "
+                                                << kEventLimit.count() << " ms";
 }
 
 std::string ReadFileText(const std::filesystem::path& file) {

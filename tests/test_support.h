@@ -2,7 +2,9 @@
 // Fixtures shared by the tests: small collections made on the spot and the
 // real game running on a headless host in virtual time.
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,20 @@ public:
 private:
     TemporaryFolder folder_;
 };
+
+// How long a test waits for what another thread or process does before it
+// fails: far longer than that takes on a loaded machine, well within the
+// test's own time-out.
+inline constexpr std::chrono::milliseconds kEventLimit{20000};
+
+// Polls until `happened` holds: true then, false once `limit` has passed
+// without it. Tests wait for an event this way, never for a fixed time.
+bool WaitUntil(const std::function<bool()>& happened, std::chrono::milliseconds limit = kEventLimit);
+
+// Waits until the advertising library's workers have finished every fetch
+// begun so far (the answers then wait for the game's next pump), so the game
+// takes the same path however slowly they ran; the test fails otherwise.
+void WaitForAdFetches();
 
 // A whole file as text ("" when it cannot be read), and a file made of `text`.
 std::string ReadFileText(const std::filesystem::path& file);
@@ -69,9 +85,10 @@ public:
     ~FakeDesktop();
     FakeDesktop(const FakeDesktop&) = delete;
     FakeDesktop& operator=(const FakeDesktop&) = delete;
-    // The targets opened so far, once there are `count` of them or after
-    // `waitMs` (the opener runs in its own process).
-    std::vector<std::string> Opened(size_t count, int waitMs = 3000) const;
+    // The targets opened so far, read once every opener started so far has
+    // ended (each runs as a process of its own); the test fails should one
+    // still run after kEventLimit.
+    std::vector<std::string> Opened() const;
 
 private:
     TempFolder dir_{"grostan-desktop"};

@@ -34,11 +34,16 @@ rm "$bad/no-list/grostan-files.json"
 build/server/grostan-server --port 0 --db "$work/bad.sqlite" --web "$bad" 2>"$work/bad.log" &
 bad_pid=$!
 bad_url=""
-for _ in $(seq 100); do
+for _ in $(seq 200); do
   bad_url="$(grep -o 'listening on http://[^ ]*' "$work/bad.log" | cut -d' ' -f3 || true)"
   [ -n "$bad_url" ] && break
   sleep 0.1
 done
+if [ -z "$bad_url" ]; then
+  echo "test-web: the server of the bad pages did not start: $(cat "$work/bad.log")"
+  kill "$bad_pid" 2>/dev/null || true
+  exit 1
+fi
 node build/web-test/bad_downloads.mjs \
   "${bad_url}no-data/index.html" "grostan.data: HTTP 404" \
   "${bad_url}cut-data/index.html" "grostan.data is 1000 bytes, not" \

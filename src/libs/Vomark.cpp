@@ -276,10 +276,10 @@ std::optional<grostan::PixelBlock> TakeDeliveredPicture() {
 
 bool Delivering() { return inDelivery; }
 
-void WaitIdle() {
+bool WaitIdle(std::chrono::milliseconds limit) {
     Library& lib = Lib();
     std::unique_lock lock(lib.mutex);
-    lib.idle.wait(lock, [&] {
+    return lib.idle.wait_for(lock, limit, [&] {
         return std::all_of(lib.fetches.begin(), lib.fetches.end(), [](const auto& f) { return f->finished.load(); });
     });
 }

@@ -22,6 +22,7 @@
 //   with TakeDeliveredPicture.
 // Nothing downloaded is ever run.
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -57,9 +58,10 @@ std::optional<grostan::PixelBlock> TakeDeliveredPicture();
 // True only inside a callback called by Pump.
 bool Delivering();
 
-// For tests: wait until no fetch is running; keep finished fetches queued
-// (a library that never answers) or let Pump deliver them again.
-void WaitIdle();
+// For tests: wait until no fetch is running (false when one still runs after
+// `limit`); keep finished fetches queued (a library that never answers) or
+// let Pump deliver them again.
+[[nodiscard]] bool WaitIdle(std::chrono::milliseconds limit);
 void HoldDeliveries(bool hold);
 
 struct Impression {

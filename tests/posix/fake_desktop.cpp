@@ -2,14 +2,40 @@
 
 #include <unistd.h>
 
-#include <chrono>
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <fstream>
-#include <thread>
+#include <sstream>
 
 #include "../test_support.h"
 
 namespace grostan::test {
+
+namespace {
+
+// True while a child of this process runs (a zombie has finished its work).
+// The game starts an opener and returns at once; what the opener writes is
+// all there once it has ended.
+bool AChildRuns() {
+    const pid_t self = getpid();
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+        std::ifstream in(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(in, line)) continue;  // not a process, or one that has just gone
+        // "pid (name) state ppid ...": the name may hold blanks and brackets.
+        const size_t close = line.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream rest(line.substr(close + 1));
+        char state = 0;
+        pid_t parent = 0;
+        if (rest >> state >> parent && parent == self && state != 'Z') return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 FakeDesktop::FakeDesktop() {
     const auto opener = dir_ / "xdg-open";
@@ -24,15 +50,12 @@ FakeDesktop::~FakeDesktop() {
     setenv("PATH", oldPath_.c_str(), 1);
 }
 
-std::vector<std::string> FakeDesktop::Opened(size_t count, int waitMs) const {
+std::vector<std::string> FakeDesktop::Opened() const {
+    EXPECT_TRUE(WaitUntil([] { return !AChildRuns(); })) << "an opener still runs after " << kEventLimit.count() << " ms";
     std::vector<std::string> lines;
-    for (int waited = 0;; waited += 20) {
-        lines.clear();
-        std::ifstream in(dir_ / "opened");
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
-        if (lines.size() >= count || waited >= waitMs) return lines;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    std::ifstream in(dir_ / "opened");
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
 }
 
 }  // namespace grostan::test

@@ -112,10 +112,10 @@ public:
         setenv("PATH", (dir_.Path().string() + ":" + previous_).c_str(), 1);
     }
     ~RecordingOpener() { setenv("PATH", previous_.c_str(), 1); }
-    // What the game asked to open; empty if nothing within a few seconds.
+    // What the game asked to open; empty if nothing came within kEventLimit.
     std::string Opened() const {
         const fs::path url = dir_.Path() / "xdg-open.url";
-        for (int i = 0; i < 500 && !fs::exists(url); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        WaitUntil([&] { return fs::exists(url); });
         return ReadFile(url);
     }
 
@@ -233,7 +233,12 @@ TEST_F(TwoServers, SigtermAnswersTheRequestsInFlightAndLosesNothing) {
             }
         });
     }
-    while (acknowledged < 60) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const bool busy = WaitUntil([&] { return acknowledged >= 60; });
+    if (!busy) {
+        stop = true;
+        for (std::thread& t : clients) t.join();
+        FAIL() << "only " << acknowledged << " submissions acknowledged within " << kEventLimit.count() << " ms";
+    }
     a->Signal(SIGTERM);
     EXPECT_EQ(a->Wait(), 0);
     stop = true;

@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "server_fixture.h"
+#include "test_support.h"
 
 namespace grostan::test {
 namespace {
@@ -28,13 +29,13 @@ using Clock = std::chrono::steady_clock;
 double MsSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
 
 // A loopback address of its own for the n-th client, as different players have.
-// The log once it holds `text` (a line is written when its answer has gone), or as it is after 5 s.
+// The log once it holds `text` (a line is written when its answer has gone), or as it is after kEventLimit.
 std::string LogWith(const fs::path& log, const std::string& text) {
-    std::string now = ReadFile(log);
-    for (int i = 0; i < 500 && now.find(text) == std::string::npos; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::string now;
+    WaitUntil([&] {
         now = ReadFile(log);
-    }
+        return now.find(text) != std::string::npos;
+    });
     return now;
 }
 
@@ -67,14 +68,17 @@ TEST_F(OneServer, TricklingSocketsHoldNoOneUpAndAreCutAtTheirDeadline) {
     std::vector<std::unique_ptr<RawSocket>> slow;
     for (int i = 0; i < 32; ++i) slow.push_back(std::make_unique<RawSocket>(server->Port(), Address(i % 8)));
     std::atomic<bool> done{false};
+    std::atomic<size_t> bytesSent{0};
     std::thread trickle([&] {
         const std::string request = PageRequest();
         for (size_t at = 0; !done && at < request.size(); ++at) {
             for (auto& s : slow) s->Send(request.substr(at, 1));
+            bytesSent = at + 1;
             for (int i = 0; i < 70 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // The normal request comes while every trickler is part-way through its own.
+    EXPECT_TRUE(WaitUntil([&] { return bytesSent >= 1; })) << "the tricklers did not start";
     const double ms = TimedPage();
     EXPECT_GE(ms, 0) << "a normal request is answered";
     EXPECT_LT(ms, 2000) << "and soon";

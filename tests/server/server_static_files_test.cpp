@@ -11,6 +11,7 @@
 
 #include "server/static_files.h"
 #include "server_fixture.h"
+#include "test_support.h"
 
 namespace grostan::test {
 namespace {
@@ -249,7 +250,8 @@ TEST_F(WebFolder, SendsALargeFileWholeAndLeavesNoFileOpen) {
         s.Send("HEAD /big.data HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
         EXPECT_EQ(s.ReadAll(3000).rfind("HTTP/1.1 200", 0), 0u);
     }
-    EXPECT_LE(openFiles(), before);
+    // The server's workers close what they used just after the last answer has gone.
+    EXPECT_TRUE(WaitUntil([&] { return openFiles() <= before; })) << openFiles() << " files open, " << before << " before";
 }
 
 TEST_F(WebFolder, NoPathLeavesTheFolder) {

@@ -2,7 +2,7 @@
 // folder of its own by the real server:
 //   node bad_downloads.mjs URL EXPECTED [URL EXPECTED ...]
 // The page must say why the game cannot start, and throw nothing.
-import { launch, sleep } from "./browser.mjs";
+import { launch, waitUntil } from "./browser.mjs";
 
 const pairs = process.argv.slice(2);
 const { browser, removeProfile } = await launch();
@@ -14,9 +14,8 @@ try {
     const errors = [];
     page.on("pageerror", (e) => errors.push(e.message));
     await page.goto(url, { waitUntil: "load" });
-    let shown = "";
-    for (const end = Date.now() + 30000; Date.now() < end && !shown.includes(says); await sleep(100))
-      shown = await page.$eval("#status", (e) => (e.hidden ? "" : e.textContent));
+    const status = () => page.$eval("#status", (e) => (e.hidden ? "" : e.textContent));
+    const shown = await waitUntil(`"${says}"`, status, (text) => text.includes(says), 30000).catch(status);
     const ok = shown.startsWith("Игра не может начаться") && shown.includes(says) && errors.length === 0;
     console.log(`${ok ? "ok" : "not ok"} - ${new URL(url).pathname}: the page says "${shown}"` +
                 (errors.length ? ` (script errors: ${errors.join("; ")})` : ""));

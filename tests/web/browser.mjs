@@ -44,11 +44,7 @@ export class GamePage {
 
   async open(url) {
     await this.page.goto(url, { waitUntil: "load" });
-    const end = Date.now() + 60000;
-    while (!(await this.quiet("!!(window.Module && Module.grostanRunning)"))) {
-      if (Date.now() > end) throw new Error("the game did not start");
-      await sleep(100);
-    }
+    await waitUntil("the game's start", () => this.quiet("!!(window.Module && Module.grostanRunning)"), (r) => r, 60000);
   }
 
   async state() {
@@ -57,14 +53,15 @@ export class GamePage {
 
   // Waits until the game's state passes the test; throws with the last state.
   async waitFor(what, test, timeoutMs = 20000) {
-    const end = Date.now() + timeoutMs;
-    let s;
-    while (Date.now() < end) {
-      s = await this.state();
-      if (test(s)) return s;
-      await sleep(100);
-    }
-    throw new Error(`timed out waiting for ${what}; last state ${JSON.stringify(s)}`);
+    return waitUntil(what, () => this.state(), test, timeoutMs);
+  }
+
+  // Waits until the game has taken every input the page has handed it so far
+  // (each is handled whole in the step that takes it), so that what the input
+  // did, or did not do, shows in the state from here on.
+  async inputTaken() {
+    await waitUntil("the game to take the page's input", () => this.quiet("Module.grostanHost.events.length"),
+                    (n) => n === 0);
   }
 
   // The page's sound: its state ("suspended" until the player touches the
@@ -77,14 +74,7 @@ export class GamePage {
   }
 
   async waitForAudio(what, test, timeoutMs = 10000) {
-    const end = Date.now() + timeoutMs;
-    let a;
-    while (Date.now() < end) {
-      a = await this.audio();
-      if (test(a)) return a;
-      await sleep(100);
-    }
-    throw new Error(`timed out waiting for ${what}; last ${JSON.stringify(a)}`);
+    return waitUntil(what, () => this.audio(), test, timeoutMs);
   }
 
   // Headless Chromium never hides a tab of its own, so the page is told what a
@@ -137,3 +127,16 @@ export class GamePage {
 }
 
 export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// Asks `probe` until what it gives passes `test`, and returns that; throws
+// with the last answer once `timeoutMs` has passed. The tests wait for what
+// the game and the page do this way, never for a fixed time.
+export async function waitUntil(what, probe, test, timeoutMs = 20000) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const last = await probe();
+    if (test(last)) return last;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}; last ${JSON.stringify(last)}`);
+    await sleep(50);
+  }
+}

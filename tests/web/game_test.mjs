@@ -6,7 +6,7 @@
 // and a new high score survive a reload, and a result sent from the game shows
 // on the server's table page. Exits non-zero at the first failure.
 import { join } from "node:path";
-import { launch, GamePage, Screen, sleep } from "./browser.mjs";
+import { launch, GamePage, Screen, sleep, waitUntil } from "./browser.mjs";
 
 const [base, shots] = process.argv.slice(2);
 const shot = (name) => join(shots, name);
@@ -14,6 +14,10 @@ const kPlayer = "Тест";  // typed on a Russian keyboard layout
 // Game pixels of the buttons (centres of the game's own hot rectangles).
 const kStart = [396, 57], kOptions = [396, 240], kMusicOff = [471, 242], kOptionsBack = [388, 485];
 const kExitYes = [311, 368];
+
+// For a screenshot alone, nothing being checked after it: the frame that
+// follows a change is on the page.
+const settleForPicture = () => sleep(300);
 
 function check(ok, what) {
   if (!ok) throw new Error("failed: " + what);
@@ -71,12 +75,12 @@ async function main() {
     const first = await game.state();
     if (first.screen === Screen.splash) await game.screenshot(shot("splash.png"));
     await game.waitFor("the main menu after the splash", (s) => s.screen === Screen.menu, 30000);
-    await sleep(500);
-    const menu = await game.canvasSummary();
+    const drawn = (m) => m.lit > m.width * m.height * 0.5 && m.colours > 50;
+    const menu = await waitUntil("the menu drawn", () => game.canvasSummary(), drawn);
     await game.screenshot(shot("menu.png"));
     check(Math.abs(menu.width / menu.height - 4 / 3) < 0.01 && menu.width >= 800,
           `the canvas keeps 4:3 and fills the page (${menu.width} x ${menu.height})`);
-    check(menu.lit > menu.width * menu.height * 0.5 && menu.colours > 50, `the menu is drawn (${menu.lit} lit pixels, ${menu.colours} colours)`);
+    check(drawn(menu), `the menu is drawn (${menu.lit} lit pixels, ${menu.colours} colours)`);
     const box = await page.$eval("#canvas", (c) => c.getBoundingClientRect().toJSON());
     check(Math.abs(box.width / box.height - 4 / 3) < 0.01 && (Math.abs(box.width - 1000) < 2 || Math.abs(box.height - 750) < 2),
           `the picture is scaled to the page, letterboxed (${box.width} x ${box.height})`);
@@ -98,22 +102,18 @@ async function main() {
       await page.keyboard.press("Enter");
       await page.keyboard.up("Alt");
     };
-    const fullScreen = async (want) => {
-      for (let i = 0; i < 50; i++) {
-        if ((await game.quiet("!!document.fullscreenElement")) === want) return true;
-        await sleep(100);
-      }
-      return false;
-    };
+    const fullScreen = (want) =>
+      waitUntil(`full screen ${want}`, () => game.quiet("!!document.fullscreenElement"), (f) => f === want).then(
+        () => true, () => false);
     await altEnter();
     check(await fullScreen(true), "Alt+Enter makes the page full screen");
     check((await game.state()).fullScreen, "the game's full-screen switch is on");
-    await sleep(300);
+    await settleForPicture();
     await game.screenshot(shot("full-screen.png"));
     // The browser's own way out (its Esc): the game's switch follows it.
     await game.quiet("document.exitFullscreen(), 0");
     await game.waitFor("the switch off after the browser left full screen", (s) => !s.fullScreen);
-    await sleep(300);
+    await game.inputTaken();
     check(await fullScreen(false) && !(await game.state()).fullScreen,
           "full screen left by the browser turns the game's switch off, and the page stays so");
     await altEnter();
@@ -141,14 +141,14 @@ async function main() {
     await game.click(...kStart);
     await game.waitFor("the game screen", (s) => s.screen === Screen.game);
     check(true, "a click on the start button starts a game");
-    await sleep(4000);  // the level's intro
+    // Shots during the level's intro do nothing: the shooting goes on past it.
     const scored = await shootUntilScored(game, 60000);
     await game.screenshot(shot("shooting.png"));
     check(scored.score > 0, `a shot scores (${scored.score})`);
 
     await page.keyboard.press("KeyP");
     const paused = await game.waitFor("the pause", (s) => s.paused);
-    await sleep(300);
+    await settleForPicture();
     await game.screenshot(shot("paused.png"));
     check(paused.paused, "P pauses the game");
     await page.keyboard.press("KeyP");
@@ -165,7 +165,7 @@ async function main() {
 
     await page.keyboard.press("Escape");
     await game.waitFor("the question on Esc", (s) => s.exitAsked);
-    await sleep(300);
+    await settleForPicture();
     await game.screenshot(shot("esc-question.png"));
     check(true, "Esc asks whether to leave the game");
     await page.keyboard.press("Escape");
@@ -186,8 +186,7 @@ async function main() {
     check(finalScore > s.lowest, `the game ends with a score for the table (${finalScore} > ${s.lowest})`);
     await game.waitFor("the name panel", (st) => st.naming && st.editing, 10000);
     check((await game.state()).send, "the name panel offers to send the result");
-    await sleep(100);
-    const naming = await textField(page);
+    const naming = await waitUntil("the page's text field", () => textField(page), (f) => f.shown && f.focused);
     check(naming.shown && naming.focused, "a text field of the page is shown and focused while the name is typed");
     check(await coversField(game, naming.box, [180, 330, 621, 371]),
           `the text field lies over the game's name field (${JSON.stringify(naming.box)})`);
@@ -198,7 +197,7 @@ async function main() {
     await game.waitFor("the text of a phone's keyboard", (st) => st.field === "те");
     check(true, "text inserted by a phone's keyboard reaches the name, in lower case");
     await cdp.send("Input.imeSetComposition", { text: "с", selectionStart: 1, selectionEnd: 1 });
-    await sleep(200);
+    await game.inputTaken();
     check((await game.state()).field === "те", "a text still being composed is not typed yet");
     await cdp.send("Input.insertText", { text: "с" });
     await game.waitFor("the text an input method commits", (st) => st.field === "тес");
@@ -212,7 +211,7 @@ async function main() {
     await cdp.detach();
     await typeRussian(page, kPlayer.slice(2));
     await game.waitFor("the name typed on a keyboard", (st) => st.field === kPlayer.toLowerCase());
-    await sleep(300);
+    await game.inputTaken();
     check((await game.state()).field === kPlayer.toLowerCase(), "keys typed on a keyboard count once");
     await game.screenshot(shot("name.png"));
     // The same with the invisible text field outlined, to see where it lies.
@@ -221,10 +220,12 @@ async function main() {
     await page.$eval("#grostan-text", (el) => { el.style.outline = "none"; });
     await page.keyboard.press("Enter");
     await game.waitFor("the high-score table", (st) => st.screen === Screen.highScores);
-    await sleep(100);
-    const named = await textField(page);
+    const named = await waitUntil("the text field's end", () => textField(page),
+                                  (f) => !f.shown && !f.focused && f.canvasFocused);
     check(!named.shown && !named.focused && named.canvasFocused, "the text field is gone once the name is confirmed");
-    await sleep(1500);  // the two requests to the server
+    // The two requests to the server: the result is on its table before the reload.
+    const serverTable = () => page.evaluate(async () => (await fetch("/cgi/version.pl?prg=Brimlak&show&type=0")).text());
+    await waitUntil("the result on the server's table", serverTable, (t) => t.includes(String(finalScore)));
     await game.screenshot(shot("highscores.png"));
 
     await game.open(page.url());
@@ -232,7 +233,7 @@ async function main() {
     check(after.music === false, "the music switch survives a reload");
     check(after.scores.includes(finalScore), `the new high score survives a reload (${after.scores.join(",")})`);
 
-    const table = await page.evaluate(async () => (await fetch("/cgi/version.pl?prg=Brimlak&show&type=0")).text());
+    const table = await serverTable();
     check(table.includes(String(finalScore)), "the result sent from the game is on the server's table page");
     // The name field keeps Russian letters in lower case, as on the desktop.
     check(table.includes(kPlayer.toLowerCase()), "with the Russian name typed in the game");
@@ -241,7 +242,7 @@ async function main() {
     await game.waitFor("the menu after the reload", (st) => st.screen === Screen.menu, 30000);
     await page.keyboard.press("Escape");
     await game.waitFor("the quit question", (st) => st.screen === Screen.exitConfirm);
-    await sleep(300);
+    await settleForPicture();
     await game.screenshot(shot("quit-question.png"));
     await game.click(...kExitYes);
     await game.waitFor("the game's end", (st) => st.terminated, 30000);
@@ -257,7 +258,6 @@ async function main() {
     const tap = async (x, y) => { const p = await game.toPage(x, y); await page.touchscreen.tap(p.x, p.y); };
     await tap(...kStart);
     await game.waitFor("a game started by a tap", (st) => st.screen === Screen.game);
-    await sleep(4000);  // the level's intro
     let tapped = await game.state();
     for (let i = 0, end = Date.now() + 40000; tapped.score === 0 && tapped.screen === Screen.game && Date.now() < end; i++) {
       await tap(40 + ((i * 97) % 720), 230 + ((i * 53) % 330));

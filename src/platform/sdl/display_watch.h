@@ -18,6 +18,14 @@ void KeepWatchingDisplay();
 // The display connection has broken since the watch began.
 bool DisplayLost();
 
+// Keeps the root window's property changes away from SDL (X11 only): it
+// hears them for colour profiles, which the game does not use, and asks
+// each one's name without checking the answer, so one still queued when the
+// display goes (as when the window manager ends just before it) would crash
+// it. Called once the window has its renderer (which may make the window
+// anew, asking for them again).
+void IgnoreRootPropertyChanges(SDL_Window* window);
+
 // Where the pointer is relative to the window's top-left corner, as the
 // display server has it now (SDL's own figures may still wait for events
 // while a window manager moves the window). False where it cannot be asked.

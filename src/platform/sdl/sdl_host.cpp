@@ -80,6 +80,7 @@ public:
         WatchSessionEnd();
         renderer_ = CreateWindowRenderer(window_);
         if (!renderer_) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
+        IgnoreRootPropertyChanges(window_);
         SDL_RenderSetLogicalSize(renderer_, kSurfaceWidth, kSurfaceHeight);  // letterboxing; mouse positions map back to surface pixels
         presenter_ = std::make_unique<FramePresenter>(renderer_);
         SDL_StartTextInput();

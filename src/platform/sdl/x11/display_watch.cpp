@@ -50,6 +50,21 @@ void KeepWatchingDisplay() {
 
 bool DisplayLost() { return displayLost.load(); }
 
+void IgnoreRootPropertyChanges(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    Display* display = info.info.x11.display;
+    const ::Window root = DefaultRootWindow(display);
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display, root, &attributes))
+        XSelectInput(display, root, attributes.your_event_mask & ~PropertyChangeMask);
+#else
+    (void)window;
+#endif
+}
+
 bool ServerPointerPosition(SDL_Window* window, int& x, int& y) {
     SDL_SysWMinfo info;
     if (DisplayLost() || !X11Window(window, info)) return false;
