@@ -8,6 +8,7 @@ namespace grostan {
 void WatchDisplayLoss(SDL_Window*) {}
 void KeepWatchingDisplay() {}
 bool DisplayLost() { return false; }
+void IgnoreRootPropertyChanges(SDL_Window*) {}
 bool ServerPointerPosition(SDL_Window*, int&, int&) { return false; }
 
 }  // namespace grostan
