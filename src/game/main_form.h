@@ -13,9 +13,11 @@
 #include <istream>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "assets/layout.h"
 #include "game/advertising.h"
 #include "game/form_state.h"
 #include "game/high_scores.h"
@@ -98,6 +100,7 @@ public:
 
     // ---- The game unit's variables, by subsystem (form_state.h).
     ShellState Shell;
+    InputState Input;
     MusicState Music;
     MenuState Menus;
     GameplayState Play;
@@ -260,6 +263,8 @@ public:
     void HighScoresClick();
     void ExitConfirmClick();
     void GameOverClick();
+    // The hot rectangles a finger can press on the screen shown now.
+    std::span<const layout::HotRect> TouchButtons() const;
 
 private:
     void ShutdownSequence();

@@ -26,6 +26,9 @@ enum class TMouseButton : uint8_t { kLeft, kRight, kMiddle };
 struct TShiftState {
     bool Shift = false, Alt = false, Ctrl = false;
     bool Left = false, Right = false, Middle = false;  // buttons held
+    // A finger on a touch screen moved the pointer or pressed, or an
+    // on-screen control gave the key; a mouse and a keyboard leave it false.
+    bool Touch = false;
 };
 
 // Size of a line of text in pixels, as the canvas measures it.
