@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "assets/layout.h"
 #include "game/sprites.h"
@@ -198,6 +199,18 @@ TEST_F(TouchInput, TouchControlsKeepTheKeysRefusals) {
     ASSERT_TRUE(form.GameMainExit.Checked);
     Key(kKeyP, true);
     EXPECT_FALSE(form.GamePause.Checked) << "no pause while the question is shown";
+}
+
+TEST_F(TouchInput, TheHostOffersItsPlayControlsOnlyWhileALevelIsOnScreen) {
+    form.SetScreen(gsMainMenu);
+    game.Run(100);
+    EXPECT_TRUE(game.host.playControls.empty()) << "none before the first level";
+    StartPlaying();
+    Key(kKeyEsc, true);
+    Tap(300, 382);  // "yes", 4 below it
+    ASSERT_EQ(form.FScreen, gsMainMenu);
+    game.Run(100);
+    EXPECT_EQ(game.host.playControls, (std::vector<bool>{true, false}));
 }
 
 }  // namespace

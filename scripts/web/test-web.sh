@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The game built for web pages, played in headless Chromium against the real
 # grostan-server --web: menu, start, a shot, the pause, an option and a high
-# score kept over a reload, a result on the server's table, and pages whose
-# data download fails. Screenshots go to
+# score kept over a reload, a result on the server's table, a whole game on a
+# touch-emulated phone, and pages whose data download fails. Screenshots go to
 # build/web-test/screenshots.
 set -euo pipefail
 repo="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -16,6 +16,9 @@ shots=build/web-test/screenshots
 rm -rf "$shots" && mkdir -p "$shots"
 status=0
 node build/web-test/game_test.mjs "$web_url" "$shots" || status=$?
+# A phone held sideways, by touch alone: a whole game, its pause and leave,
+# the hint to turn an upright phone, a name confirmed without an Enter key.
+node build/web-test/touch_test.mjs "$web_url" "$shots" || status=$?
 [ $status -eq 0 ] || { echo "test-web: server log:"; tail -20 "$work/server.log"; }
 
 # Pages whose data is missing, cut off or longer than its list, each in a

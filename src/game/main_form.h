@@ -277,6 +277,8 @@ private:
     bool screenSaverHeldOff_ = false;
     void UpdateTextEntry();
     std::optional<TRect> textEntryField_;  // what the host was last told
+    void UpdatePlayControls();
+    bool playControlsShown_ = false;  // what the host was last told
     WindowPlacement savedPlacement_;
     bool savedFullScreen_ = false;            // line 1 of Config.cfg as read at start
     std::optional<bool> fullScreenToSave_;    // set while the run's own mode is shown

@@ -114,6 +114,11 @@ public:
     // a keyboard needs nothing.
     virtual void EditText(const std::optional<TRect>& /*field*/) {}
 
+    // A level is on the screen (true) or not. A host whose player may have no
+    // keys (a phone's page) then offers the pause and the leave-game question
+    // as controls of its own, which give the P and Esc keys.
+    virtual void ShowPlayControls(bool /*shown*/) {}
+
     // Sound: null when there is no device (the game then runs silent).
     virtual std::unique_ptr<AudioOutput> OpenAudio(Mixer& mixer) = 0;
 };
