@@ -39,7 +39,8 @@ TEST(TouchTarget, ATapReachesTheNearestButtonWithinTheMargin) {
         {"between the two, nearer the upper", 130, 149, TouchPoint{130, 140}},
         {"between the two, nearer the lower", 130, 151, TouchPoint{130, 160}},
         {"halfway: the first listed", 130, 150, TouchPoint{130, 140}},
-        {"right of the lower only within the upper's reach", 180, 165, TouchPoint{180, 140}},
+        {"right of the lower, nearer the upper", 180, 150, TouchPoint{180, 140}},
+        {"right of the lower, beyond the upper's reach", 180, 165, TouchPoint{160, 165}},
         {"far from both", 500, 500, std::nullopt},
     };
     for (const auto& c : cases) {
@@ -81,8 +82,13 @@ protected:
     }
     bool Shows(std::string_view picture) {
         for (int i = 0; i < form.SpriteEngine.ChildCount(); ++i)
-            if (const TSprite* s = form.SpriteEngine.Child(i); !s->IsDead && s->Image && s->Image->Name() == picture)
-                return true;
+        {
+            const TSprite* s = form.SpriteEngine.Child(i);
+            const TPictureCollectionItem* image = nullptr;
+            if (auto* sprite = dynamic_cast<const TImageSprite*>(s)) image = sprite->Image;
+            if (auto* background = dynamic_cast<const TBackgroundSprite*>(s)) image = background->Image;
+            if (!s->IsDead && image && image->Name() == picture) return true;
+        }
         return false;
     }
 

@@ -63,7 +63,7 @@ public:
 // page's pause control instead of the P key.
 class TPauseWord : public TMenuGame {
 public:
-    TPauseWord(TSprite* parent, bool touch);
+    explicit TPauseWord(TSprite* parent, bool touch = false);
 };
 
 // The leave-game question panel over the game.
