@@ -467,7 +467,8 @@ mergeInto(LibraryManager.library, {
 
   grostan_web_set_cursor: function (arrow) { Module.grostanHost.canvas.style.cursor = arrow ? "default" : "none"; },
 
-  grostan_web_hidden: function () { return document.hidden ? 1 : 0; },
+  // An upright phone's game is out of sight as a hidden tab's is.
+  grostan_web_hidden: function () { return document.hidden || Module.grostanHost.turnShown ? 1 : 0; },
 
   // The request is answered later, and only after a key or a click; a refused
   // one leaves the page as it was until the player's next touch.
