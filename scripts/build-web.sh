@@ -2,7 +2,7 @@
 # Builds the game for web pages into build/web/: index.html, the page's
 # script grostan-page.js and its data worker, grostan.js, grostan.wasm,
 # grostan.data (the pictures, sounds and music) with its list
-# grostan-files.json, and the font, each beside a gzip copy the server sends
+# grostan-files.json, the font and the sound's player grostan-audio.js, each beside a gzip copy the server sends
 # to browsers that accept it (the browser unpacks it as it arrives). A file
 # is copied and compressed again only when it changed.
 # The data and the server come from the native build in build/.
@@ -42,7 +42,7 @@ cmake --build "$out" -j"$jobs" --target grostan >/dev/null
 # The gzip copy goes in before the file it is made from: a run cut short in
 # between leaves a file that differs, which the next run compresses again.
 published=(index.html grostan-page.js grostan-data-worker.js grostan.js grostan.wasm grostan.data
-           grostan-files.json grostan-font.ttf)
+           grostan-files.json grostan-font.ttf grostan-audio.js)
 mkdir -p build/web
 for f in "${published[@]}"; do
   from="$out/web/$f" to="build/web/$f"

@@ -548,7 +548,8 @@ mergeInto(LibraryManager.library, {
   },
 
   // The mixer renders on this thread into a ring of shared memory, kept
-  // `frames` ahead; an AudioWorklet node plays from it on the audio thread.
+  // `frames` ahead; an AudioWorklet node plays from it on the audio thread
+  // (audio_worklet.js, published as grostan-audio.js).
   // (The pages are cross-origin isolated, which shared memory needs; a page
   // that is not, or a browser without worklets, leaves the game silent.)
   // Starting a context takes the browser a while, and no sound may play
@@ -584,30 +585,6 @@ mergeInto(LibraryManager.library, {
         if (sound) a.soundBlocks++;
       }
     }
-    var player = [
-      "class GrostanRing extends AudioWorkletProcessor {",
-      "  constructor(options) {",
-      "    super();",
-      "    var o = options.processorOptions;",
-      "    this.head = new Int32Array(o.ring, 0, 2);",
-      "    this.samples = new Int16Array(o.ring, 8);",
-      "    this.mask = o.frames - 1;",
-      "  }",
-      "  process(inputs, outputs) {",
-      "    var left = outputs[0][0], right = outputs[0][1], n = left.length;",
-      "    var read = Atomics.load(this.head, 1);",
-      "    var take = Math.min(n, (Atomics.load(this.head, 0) - read) | 0);",
-      "    for (var i = 0; i < n; i++) {",
-      "      var at = ((read + i) & this.mask) * 2;",
-      "      left[i] = i < take ? this.samples[at] / 32768 : 0;",
-      "      right[i] = i < take ? this.samples[at + 1] / 32768 : 0;",
-      "    }",
-      "    Atomics.store(this.head, 1, (read + take) | 0);",
-      "    return true;",
-      "  }",
-      "}",
-      "registerProcessor('grostan-ring', GrostanRing);"
-    ].join("\n");
     h.startAudio = function () {
       h.startAudio = null;
       if (h.audio !== a || a.started) return;
@@ -616,9 +593,8 @@ mergeInto(LibraryManager.library, {
       try { ctx = new AC({sampleRate: rate, latencyHint: "interactive"}); } catch (e) { a.state = "none"; return; }
       if (ctx.sampleRate !== rate) { ctx.close(); a.state = "none"; return; }
       a.ctx = ctx;
-      var url = URL.createObjectURL(new Blob([player], {type: "text/javascript"}));
-      ctx.audioWorklet.addModule(url).then(function () {
-        URL.revokeObjectURL(url);
+      // Its own file beside the page: the page's scripts come only from its server.
+      ctx.audioWorklet.addModule("grostan-audio.js").then(function () {
         if (h.audio !== a) return;
         var node = new AudioWorkletNode(ctx, "grostan-ring", {
           numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [2],
