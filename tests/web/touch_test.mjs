@@ -31,7 +31,13 @@ class Phone {
   }
 
   async hold({ width, height }) {
+    this.size = { width, height };
     await this.cdp.send("Emulation.setDeviceMetricsOverride", { width, height, deviceScaleFactor: 2, mobile: true });
+  }
+
+  // What the phone's screen shows.
+  async screenshot(file) {
+    await this.game.page.screenshot({ path: file, clip: { x: 0, y: 0, ...this.size } });
   }
 
   async tapAt(x, y) {
@@ -75,7 +81,7 @@ async function main() {
     check(Math.round(canvas.width) === 520 && Math.round(canvas.height) === 390,
           `the game fills the phone's height (${canvas.width} x ${canvas.height})`);
     await settleForPicture();
-    await game.screenshot(shot("phone-menu.png"));
+    await phone.screenshot(shot("phone-menu.png"));
 
     // 3 game pixels (2 page pixels) above the start button.
     await phone.tap(396, 28);
@@ -101,7 +107,7 @@ async function main() {
     await phone.tapElement("#grostan-pause");
     await game.waitFor("the pause", (st) => st.paused);
     await settleForPicture();
-    await game.screenshot(shot("phone-paused.png"));
+    await phone.screenshot(shot("phone-paused.png"));
     await phone.tapElement("#grostan-leave");
     await game.inputTaken();
     check(!(await game.state()).exitAsked, "no leave question while paused, as with Esc");
@@ -112,7 +118,7 @@ async function main() {
     await phone.tapElement("#grostan-leave");
     await game.waitFor("the leave question", (st) => st.exitAsked);
     await settleForPicture();
-    await game.screenshot(shot("phone-leave.png"));
+    await phone.screenshot(shot("phone-leave.png"));
     await phone.tap(483, 390);  // 12 game pixels below "Нет"
     await game.waitFor("the game again", (st) => !st.exitAsked && st.screen === Screen.game);
     check(true, "the leave control asks, and a tap just below \"no\" answers");
@@ -122,7 +128,7 @@ async function main() {
     await waitUntil("the hint to turn the phone", () => phone.box("#grostan-turn"), (b) => b.shown);
     s = await game.waitFor("the game held", (st) => st.paused);
     check(!(await phone.box("#grostan-pause")).shown, "upright, the phone is asked to turn and the game waits");
-    await game.screenshot(shot("phone-upright.png"));
+    await phone.screenshot(shot("phone-upright.png"));
     await phone.hold(kSideways);
     await waitUntil("the hint gone", () => phone.box("#grostan-turn"), (b) => !b.shown);
     await game.waitFor("the game going on", (st) => !st.paused);
@@ -137,7 +143,7 @@ async function main() {
       if (i % 5 === 0) s = await game.state();
     }
     check(s.score > s.lowest, `taps shoot and score (${s.score} > ${s.lowest})`);
-    await game.screenshot(shot("phone-game.png"));
+    await phone.screenshot(shot("phone-game.png"));
     s = await game.waitFor("the game-over screen", (st) => st.screen === Screen.gameOver, 300000);
     const finalScore = s.score;
     check(!(await phone.box("#grostan-pause")).shown, "the play controls leave with the level");
@@ -156,7 +162,7 @@ async function main() {
     const kept = await page.evaluate(() => document.activeElement === document.getElementById("grostan-text"));
     check(s.editing && s.send && kept, "a tap on the send mark while typing keeps the typing, the keyboard and the mark");
     await settleForPicture();
-    await game.screenshot(shot("phone-name.png"));
+    await phone.screenshot(shot("phone-name.png"));
     await phone.tapElement("#grostan-done");
     await game.waitFor("the high-score table", (st) => st.screen === Screen.highScores);
     check((await game.state()).scores.includes(finalScore), `"Готово" confirms the name: ${finalScore} is in the table`);
@@ -178,7 +184,7 @@ async function main() {
     const errors = game.log.filter((l) => l.startsWith("page error"));
     check(errors.length === 0, "no script errors: " + errors.join("; "));
   } catch (e) {
-    await game.screenshot(shot("phone-failure.png")).catch(() => {});
+    await phone.screenshot(shot("phone-failure.png")).catch(() => {});
     console.error(e.message);
     console.error("page log:\n  " + game.log.slice(-30).join("\n  "));
     process.exitCode = 1;

@@ -130,7 +130,7 @@ mergeInto(LibraryManager.library, {
         var p = h.play, show = p.shown && h.touch && !h.turnShown;
         [p.pause, p.leave].forEach(function (b) { b.style.display = show ? "block" : "none"; });
         if (!show) return;
-        var r = h.canvas.getBoundingClientRect(), w = 72, gap = 12;
+        var r = h.canvas.getBoundingClientRect(), w = 84, gap = 12;
         var inMargins = r.left >= w + 2 * gap && window.innerWidth - r.right >= w + 2 * gap;
         [p.pause, p.leave].forEach(function (b) { b.classList.toggle("corner", !inMargins); });
         if (inMargins) {
