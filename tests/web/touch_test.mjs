@@ -37,7 +37,8 @@ class Phone {
 
   // What the phone's screen shows.
   async screenshot(file) {
-    await this.game.page.screenshot({ path: file, clip: { x: 0, y: 0, ...this.size } });
+    // Within the viewport: capturing beyond it would put puppeteer's own size back.
+    await this.game.page.screenshot({ path: file, clip: { x: 0, y: 0, ...this.size }, captureBeyondViewport: false });
   }
 
   async tapAt(x, y) {
