@@ -8,6 +8,7 @@
 // to its end, the name is typed as a phone's keyboard types it and confirmed
 // with the page's "Готово", and "ДРУГИЕ ИГРЫ" opens its link in a new tab.
 // Exits non-zero at the first failure.
+import { writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { launch, GamePage, Screen, sleep, waitUntil } from "./browser.mjs";
 
@@ -37,8 +38,9 @@ class Phone {
 
   // What the phone's screen shows.
   async screenshot(file) {
-    // Within the viewport: capturing beyond it would put puppeteer's own size back.
-    await this.game.page.screenshot({ path: file, clip: { x: 0, y: 0, ...this.size }, captureBeyondViewport: false });
+    // Asked of the browser directly: puppeteer's own screenshot puts its own page size back.
+    const { data } = await this.cdp.send("Page.captureScreenshot", { format: "png" });
+    writeFileSync(file, Buffer.from(data, "base64"));
   }
 
   async tapAt(x, y) {
