@@ -18,7 +18,7 @@ rm -rf "$shots" && mkdir -p "$shots"
 status=0
 node build/web-test/game_test.mjs "$web_url" "$shots" || status=$?
 [ $status -eq 0 ] || { echo "test-web: server log:"; tail -20 "$work/server.log"; }
-node build/web-test/network_test.mjs "$web_url" "$shots" || { status=1; echo "test-web: server log:"; tail -20 "$work/server.log"; }
+node build/web-test/network_test.mjs "$web_url" "$shots" build/server/grostan-server build/web || { status=1; echo "test-web: server log:"; tail -20 "$work/server.log"; }
 
 # Pages whose data is missing, cut off or longer than its list, each in a
 # folder of its own beside the real page's files.

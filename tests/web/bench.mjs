@@ -79,7 +79,7 @@ async function keptVisits(url) {
       if (!r || !r.active || r.active.state !== "activated") return 0;
       const kept = (await caches.keys()).filter((n) => n.startsWith("grostan-"));
       return kept.length === 1 ? (await (await caches.open(kept[0])).keys()).length : 0;
-    }), (n) => n >= 12, 60000);
+    }), (n) => n >= 13, 60000);
     await sleep(kSettleMs);
     const online = await toFirstFrame(page, url);
     await page.setOfflineMode(true);

@@ -5,13 +5,21 @@
 // starts the game from the kept files and a result cannot be sent; the
 // table page links back to the game; a download stalled partway goes on
 // where it stopped; one that never comes back is reported in Russian with a
-// "Повторить" that finishes it; a "Fast 3G" first visit reaches the menu.
+// "Повторить" that finishes it; a "Fast 3G" first visit reaches the menu; a
+// new build on the server is fetched in the background and runs from the
+// next start on (a server of its own, on a copy of the page's folder).
+//   node network_test.mjs SERVER_URL SCREENSHOT_DIR GROSTAN_SERVER WEB_DIR
+import { spawn } from "node:child_process";
+import { createHash } from "node:crypto";
+import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
 import { join } from "node:path";
+import { gzipSync } from "node:zlib";
 import { PredefinedNetworkConditions } from "puppeteer-core";
 import { launch, GamePage, Screen, waitUntil } from "./browser.mjs";
 import { BadNetwork } from "./proxy.mjs";
 
-const [server, shots] = process.argv.slice(2);
+const [server, shots, serverProgram, webDir] = process.argv.slice(2);
 const shot = (name) => join(shots, name);
 const kStallBytes = 1500000;  // of the data's compressed answer: about half of it
 
@@ -49,7 +57,7 @@ async function keptForOffline(game) {
     const names = await caches.keys();
     const kept = names.filter((n) => n.startsWith("grostan-"));
     return kept.length === 1 ? (await (await caches.open(kept[0])).keys()).length : 0;
-  })()`), (n) => n >= 12, 60000);
+  })()`), (n) => n >= 13, 60000);
 }
 
 async function installableAndOffline(proxy) {
@@ -72,12 +80,14 @@ async function installableAndOffline(proxy) {
     // The network goes: the proxy cuts every connection, the browser is offline.
     proxy.off = true;
     await page.setOfflineMode(true);
-    const before = proxy.requests.length;
+    // The browser's own check for a newer service worker may still knock.
+    const asked = () => proxy.requests.filter((r) => !r.path.endsWith("/grostan-sw.js")).length;
+    const before = asked();
     await game.open(proxy.url);
     await menuShown(game);
     const drawn = await waitUntil("the menu drawn", () => game.canvasSummary(), (m) => m.colours > 50);
     await game.screenshot(shot("offline-start.png"));
-    check(drawn.colours > 50 && proxy.requests.length === before,
+    check(drawn.colours > 50 && asked() === before,
           `a second visit without the network starts the game from the kept files (${drawn.colours} colours)`);
     const send = await game.quiet(`fetch("cgi/version.pl?version&prg=Brimlak").then(() => "answered", () => "failed")`);
     check(send === "failed", "offline, the score server's greeting fails instead of coming from a cache");
@@ -99,9 +109,10 @@ async function stalledDownloadGoesOn(proxy) {
     proxy.stallDataAfter = kStallBytes;
     await game.open(proxy.url);
     await menuShown(game);
-    const data = proxy.dataRequests();
-    const resumed = data.find((r) => /^bytes=[1-9]\d*-$/.test(r.range) && r.status === 206);
-    check(resumed && data.length === 2, `a stalled download goes on where it stopped (${JSON.stringify(data)})`);
+    // The first two: the service worker asks for the data too once the game runs.
+    const [cut, rest] = proxy.dataRequests();
+    check(cut.range === "" && cut.status === 200 && /^bytes=[1-9]\d*-$/.test(rest.range) && rest.status === 206,
+          `a stalled download goes on where it stopped (${JSON.stringify([cut, rest])})`);
   });
 }
 
@@ -128,7 +139,7 @@ async function deadDownloadAsksToRetry(proxy) {
     await waitUntil("the game's start", () => game.quiet("!!(window.Module && Module.grostanRunning)"), (r) => r, 60000);
     await menuShown(game);
     const after = proxy.dataRequests().slice(asked);
-    check(after.length === 1 && /^bytes=[1-9]\d*-$/.test(after[0].range) && after[0].status === 206,
+    check(/^bytes=[1-9]\d*-$/.test(after[0].range) && after[0].status === 206,
           `"Повторить" goes on from what had arrived (${JSON.stringify(after)})`);
   });
 }
@@ -150,6 +161,63 @@ async function fast3g() {
   });
 }
 
+// grostan-server --web on a folder of its own; its address once it listens.
+async function serveFolder(folder) {
+  const child = spawn(serverProgram, ["--port", "0", "--rate", "0", "--db", join(folder, "..", "scores.sqlite"),
+                                      "--web", folder], { stdio: ["ignore", "ignore", "pipe"] });
+  let said = "";
+  child.stderr.on("data", (d) => { said += d; });
+  const url = await waitUntil("the second server", () => /listening on (http:\S+)/.exec(said), (m) => m, 10000);
+  return { url: url[1], stop: () => child.kill() };
+}
+
+// The folder as another build would leave it: index.html changed, and the
+// service worker with that file's digest and a version of its own.
+function newBuild(folder) {
+  const sha = (bytes) => createHash("sha256").update(bytes).digest("hex");
+  const write = (name, bytes) => {
+    writeFileSync(join(folder, name), bytes);
+    writeFileSync(join(folder, name + ".gz"), gzipSync(bytes));
+  };
+  const page = readFileSync(join(folder, "index.html"));
+  const next = Buffer.from(page.toString().replace("<title>", "<!-- следующая сборка -->\n<title>"));
+  write("index.html", next);
+  const worker = readFileSync(join(folder, "grostan-sw.js"), "utf8")
+    .replace(sha(page), sha(next)).replace(/var kVersion = "[0-9a-f]+"/, 'var kVersion = "0123456789abcdef"');
+  write("grostan-sw.js", Buffer.from(worker));
+}
+
+async function newBuildOnNextStart() {
+  const work = mkdtempSync(join(tmpdir(), "grostan-build-"));
+  const folder = join(work, "web");
+  cpSync(webDir, folder, { recursive: true });
+  const second = await serveFolder(folder);
+  try {
+    await withBrowser("update", async (page, game) => {
+      await game.open(second.url);
+      await keptForOffline(game);
+      newBuild(folder);
+      // This start still runs the kept build; the new one is fetched meanwhile.
+      await game.open(second.url);
+      const marked = () => game.quiet(`document.documentElement.outerHTML.includes("следующая сборка")`);
+      check(!(await marked()), "a start right after a new build runs the kept one");
+      await waitUntil("the new build fetched in the background", () => game.quiet(`navigator.serviceWorker
+        .getRegistration().then((r) => !!(r && r.waiting))`), (w) => w, 60000);
+      await page.goto(second.url, { waitUntil: "load" });
+      // The page hands over to the new build and starts again: the probe may
+      // ask a page that is going away.
+      await waitUntil("the new build's start", () => game.quiet(`document.documentElement.outerHTML
+        .includes("следующая сборка") && !!(window.Module && Module.grostanRunning)`).catch(() => false), (r) => r, 60000);
+      const caches = await game.quiet(`caches.keys()`);
+      check(JSON.stringify(caches) === JSON.stringify(["grostan-0123456789abcdef"]),
+            `the next start runs the new build, and only its files are kept (${caches})`);
+    });
+  } finally {
+    second.stop();
+    rmSync(work, { recursive: true, force: true });
+  }
+}
+
 async function main() {
   const proxy = new BadNetwork(server);
   await proxy.start();
@@ -157,6 +225,7 @@ async function main() {
     await installableAndOffline(proxy);
     await stalledDownloadGoesOn(proxy);
     await deadDownloadAsksToRetry(proxy);
+    await newBuildOnNextStart();
     await fast3g();
   } catch (e) {
     console.error(e.message);

@@ -204,8 +204,10 @@
   // the last start takes over now, and the page starts again with it.
   function keepForOffline() {
     if (!("serviceWorker" in navigator)) return;
+    // Registering again asks for a newer build; offline that fails, and the kept one stays.
     navigator.serviceWorker.register("grostan-sw.js").catch(function (err) {
-      console.warn("grostan: the game cannot be kept for a start without the network", err);
+      if (!navigator.serviceWorker.controller)
+        console.warn("grostan: the game cannot be kept for a start without the network", err);
     });
   }
   if ("serviceWorker" in navigator && navigator.serviceWorker.controller) {
