@@ -51,7 +51,7 @@ const menuShown = (game) => game.waitFor("the main menu", (s) => s.screen === Sc
 
 // Every file of this build kept by the service worker, and the worker in charge.
 async function keptForOffline(game) {
-  return waitUntil("the game's files kept for a start without the network", () => game.quiet(`(async () => {
+  return waitUntil("the game's files kept for a start without the network", () => game.page.evaluate(`(async () => {
     const r = await navigator.serviceWorker.getRegistration();
     if (!r || !r.active || r.active.state !== "activated") return 0;
     const names = await caches.keys();
@@ -73,7 +73,7 @@ async function installableAndOffline(proxy) {
     const parsed = JSON.parse(manifest.data || "{}");
     check(manifest.errors.length === 0 && parsed.name === "Гростан" && parsed.orientation === "landscape",
           `the manifest names the game, landscape ${JSON.stringify(manifest.errors)}`);
-    const icon = await game.quiet(`fetch(document.querySelector("link[rel=icon]").href)
+    const icon = await page.evaluate(`fetch(document.querySelector("link[rel=icon]").href)
       .then(async (r) => r.headers.get("Content-Type") + " " + (await createImageBitmap(await r.blob())).width)`);
     check(icon === "image/png 32", `the tab has our icon (${icon})`);
 
@@ -89,7 +89,7 @@ async function installableAndOffline(proxy) {
     await game.screenshot(shot("offline-start.png"));
     check(drawn.colours > 50 && asked() === before,
           `a second visit without the network starts the game from the kept files (${drawn.colours} colours)`);
-    const send = await game.quiet(`fetch("cgi/version.pl?version&prg=Brimlak").then(() => "answered", () => "failed")`);
+    const send = await page.evaluate(`fetch("cgi/version.pl?version&prg=Brimlak").then(() => "answered", () => "failed")`);
     check(send === "failed", "offline, the score server's greeting fails instead of coming from a cache");
     await page.setOfflineMode(false);
     proxy.off = false;
@@ -201,14 +201,14 @@ async function newBuildOnNextStart() {
       await game.open(second.url);
       const marked = () => game.quiet(`document.documentElement.outerHTML.includes("следующая сборка")`);
       check(!(await marked()), "a start right after a new build runs the kept one");
-      await waitUntil("the new build fetched in the background", () => game.quiet(`navigator.serviceWorker
+      await waitUntil("the new build fetched in the background", () => page.evaluate(`navigator.serviceWorker
         .getRegistration().then((r) => !!(r && r.waiting))`), (w) => w, 60000);
       await page.goto(second.url, { waitUntil: "load" });
       // The page hands over to the new build and starts again: the probe may
       // ask a page that is going away.
       await waitUntil("the new build's start", () => game.quiet(`document.documentElement.outerHTML
         .includes("следующая сборка") && !!(window.Module && Module.grostanRunning)`).catch(() => false), (r) => r, 60000);
-      const caches = await game.quiet(`caches.keys()`);
+      const caches = await page.evaluate(`caches.keys()`);
       check(JSON.stringify(caches) === JSON.stringify(["grostan-0123456789abcdef"]),
             `the next start runs the new build, and only its files are kept (${caches})`);
     });
