@@ -17,6 +17,7 @@
 
 var kPieceBytes = 1 << 20;
 var kStallMs = 5000;
+var kQuietMs = 2000;  // without a byte for this long, the page says so
 var kTries = 5;
 var kFirstPauseMs = 1000, kLongestPauseMs = 8000;
 
@@ -31,8 +32,6 @@ self.onmessage = function (e) {
 // A failure that asking again will not mend: the files are not there or not
 // what the list says.
 function Final(message) { this.message = message; }
-
-var kQuietMs = 2000;
 
 // A fetch that gives up when the answer, or the next part of its body, takes
 // longer than kStallMs; the page hears of the wait after kQuietMs. `alive()`
