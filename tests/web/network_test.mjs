@@ -103,17 +103,23 @@ async function installableAndOffline(proxy) {
   });
 }
 
+// A download that stops halfway, held open or cut, goes on from there.
 async function stalledDownloadGoesOn(proxy) {
-  await withBrowser("stall", async (page, game) => {
-    proxy.requests = [];
-    proxy.stallDataAfter = kStallBytes;
-    await game.open(proxy.url);
-    await menuShown(game);
-    // The first two: the service worker asks for the data too once the game runs.
-    const [cut, rest] = proxy.dataRequests();
-    check(cut.range === "" && cut.status === 200 && /^bytes=[1-9]\d*-$/.test(rest.range) && rest.status === 206,
-          `a stalled download goes on where it stopped (${JSON.stringify([cut, rest])})`);
-  });
+  for (const cut of [false, true]) {
+    const how = cut ? "cut" : "stalled";
+    await withBrowser(how, async (page, game) => {
+      proxy.requests = [];
+      proxy.stallDataAfter = kStallBytes;
+      proxy.cutAtStall = cut;
+      await game.open(proxy.url);
+      await menuShown(game);
+      // The first two: the service worker asks for the data too once the game runs.
+      const [first, rest] = proxy.dataRequests();
+      check(first.range === "" && first.status === 200 && /^bytes=[1-9]\d*-$/.test(rest.range) && rest.status === 206,
+            `a ${how} download goes on where it stopped (${JSON.stringify([first, rest])})`);
+    });
+  }
+  proxy.cutAtStall = false;
 }
 
 async function deadDownloadAsksToRetry(proxy) {

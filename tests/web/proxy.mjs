@@ -10,6 +10,7 @@ export class BadNetwork {
     this.upstream = new URL(upstream);
     this.requests = [];         // {path, range, status} of every request
     this.stallDataAfter = null; // bytes of the data's next answer before it stops
+    this.cutAtStall = false;    // and then its connection is cut instead of held
     this.hangAfterStall = false; // and from then on the data's answers never come
     this.hangData = false;      // the data's answers never come
     this.off = false;           // every connection is cut at once
@@ -63,7 +64,10 @@ export class BadNetwork {
         const part = chunk.subarray(0, stallAfter - sent);
         sent += part.length;
         res.write(part);
-        if (sent >= stallAfter) { answer.pause(); this.hold(req.socket); }
+        if (sent < stallAfter) return;
+        answer.pause();
+        if (this.cutAtStall) req.socket.destroy();
+        else this.hold(req.socket);
       });
       answer.on("end", () => { if (sent < stallAfter) res.end(); });
     });
