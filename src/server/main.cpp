@@ -117,7 +117,8 @@ int Serve(const ServerOptions& options) {
                  options.dbTimeout);
     const std::unique_ptr<ScoreStore> store =
         OpenScoreStore(options.db, static_cast<size_t>(options.workers), options.dbTimeout);
-    ScoreService service(*store, {{options.key, options.maxScore}, options.rate});
+    // Beside the game, the table links back to its page (the folder's index.html).
+    ScoreService service(*store, {{options.key, options.maxScore}, options.rate, files ? "/" : ""});
     front.Route("/cgi/version.pl", {[&service](const HttpRequest& request) { return service.Ready(request.query); },
                                     [&service](const HttpRequest& request) {
                                         return service.Handle(request.query, request.client);

@@ -70,6 +70,9 @@ td.rank,td.score{text-align:right;font-variant-numeric:tabular-nums}
 td.name{font-weight:600}
 td.date{color:#b9b39c}
 p.empty{text-align:center;color:#b9b39c}
+p.game{text-align:center;margin:1.2rem 0}
+p.game a{display:inline-block;padding:.6rem 1.4rem;border:2px solid #f0c75e;border-radius:.3rem;color:#f0c75e;
+font-weight:600;text-decoration:none}
 @media (max-width:30rem){body{padding:.4rem;font-size:14px}h1{font-size:1.3rem}th,td{padding:.35rem .2rem}}
 </style>
 </head>
@@ -79,7 +82,7 @@ p.empty{text-align:center;color:#b9b39c}
 
 }  // namespace
 
-std::string ScoreTablePage(const std::vector<ScoreRow>& rows) {
+std::string ScoreTablePage(const std::vector<ScoreRow>& rows, std::string_view gameLink) {
     std::string page = kPageHead;
     if (rows.empty()) {
         page += "<p class=\"empty\">Результатов пока нет.</p>\n";
@@ -96,6 +99,8 @@ std::string ScoreTablePage(const std::vector<ScoreRow>& rows) {
         }
         page += "</tbody>\n</table>\n</div>\n";
     }
+    if (!gameLink.empty())
+        page += "<p class=\"game\"><a id=\"game\" href=\"" + EscapeHtml(gameLink) + "\">Играть в Гростан</a></p>\n";
     page += "</body>\n</html>\n";
     return page;
 }

@@ -122,7 +122,7 @@ Reply ScoreService::Show(const std::string& form) {
     const std::optional<uint64_t> version = store_.ScoresVersion();
     const std::vector<ScoreRow> rows = store_.Best(kTableRows);
     Reply reply = form == "json" ? MakeReply(200, "application/json", ScoreTableJson(rows), "json")
-                                 : MakeReply(200, "text/html; charset=utf-8", ScoreTablePage(rows), "page");
+                                 : MakeReply(200, "text/html; charset=utf-8", ScoreTablePage(rows, settings_.gameLink), "page");
     if (version) table_.Keep(form, *version, reply);
     return reply;
 }

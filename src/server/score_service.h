@@ -20,6 +20,7 @@ namespace grostan::server {
 struct ServiceSettings {
     SubmissionRules rules;
     int ratePerMinute = 10;
+    std::string gameLink;  // where the table page links back to the game; empty: no game here
 };
 
 // Milliseconds since 1970; tests pass a clock of their own.

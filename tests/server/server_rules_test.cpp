@@ -108,6 +108,10 @@ TEST(ServerPages, StoredTextIsEscapedOnTheWayOut) {
     EXPECT_NE(page.find("&lt;img src=x onerror=alert(1)&gt;"), std::string::npos);
     EXPECT_NE(page.find("2023-11-14"), std::string::npos);
     EXPECT_EQ(page.find("1.2.3.4"), std::string::npos) << "addresses stay private";
+    // Beside the game the table links back to it; alone, it links nowhere.
+    EXPECT_EQ(page.find("<a "), std::string::npos);
+    for (const auto& shown : {rows, std::vector<ScoreRow>{}})
+        EXPECT_NE(ScoreTablePage(shown, "/").find("<a id=\"game\" href=\"/\">Играть в Гростан</a>"), std::string::npos);
     EXPECT_EQ(ScoreTableJson(rows),
               "{\"scores\":[{\"rank\":1,\"name\":\"\\u003cimg src=x onerror=alert(1)\\u003e\",\"score\":10,"
               "\"city\":\"\\u003c/td\\u003e\\u003ctd\\u003e\",\"date\":\"2023-11-14\"}]}\n");

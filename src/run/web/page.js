@@ -25,7 +25,7 @@
   // address (platform/system/posix/mapped_file.cpp).
   function mapIntoMemory(node, start, end) {
     if (!("contents" in node) || !("usedBytes" in node))
-      throw new Error("this emscripten's memory file system is not the one grostan-page.js was written for (3.1.6)");
+      throw new Error("файловая система этой сборки emscripten не та, для которой написан grostan-page.js (3.1.6)");
     Object.defineProperty(node, "contents", {
       get: function () { return Module.HEAPU8.subarray(start, end); },
       set: function () { throw new Module.FS.ErrnoError(63); }
@@ -67,11 +67,27 @@
   var data = { list: null, pieces: [], base: 0, filled: 0, received: 0, done: false, error: null, changed: null };
   var fetcher = null;
   function dataChanged() { if (data.changed) data.changed(); }
-  function showProgress() {
-    if (Module.grostanRunning || !data.list || data.error) return;
-    var share = Math.min(99, Math.floor(data.received * 100 / Math.max(data.list.size, 1)));
-    status.textContent = "Загрузка… " + share + "%";
+  // Progress always moves, or says why it does not (the worker's words).
+  function showProgress(why) {
+    if (Module.grostanRunning || data.error) return;
+    var share = data.list ? Math.min(99, Math.floor(data.received * 100 / Math.max(data.list.size, 1))) : 0;
+    status.textContent = "Загрузка… " + share + "%" + (why ? " — " + why : "");
   }
+  var megabytes = function (n) { return (n / 1e6).toFixed(1).replace(".", ","); };
+  // Given up for now: what has arrived stays, and the button goes on from it.
+  var stuck = document.getElementById("stuck");
+  function showStuck(why) {
+    var total = data.list ? " Загружено " + megabytes(data.received) + " из " + megabytes(data.list.size) + " МБ." : "";
+    document.getElementById("stuck-text").textContent = "Не удаётся загрузить игру: " + why + "." + total;
+    status.hidden = true;
+    stuck.hidden = false;
+  }
+  document.getElementById("retry").addEventListener("click", function () {
+    stuck.hidden = true;
+    status.hidden = false;
+    showProgress("новая попытка");
+    fetcher.postMessage({ retry: true });
+  });
   function copyPieces() {
     while (data.base && data.pieces.length) {
       var p = data.pieces.shift();
@@ -85,14 +101,21 @@
     fetcher.onmessage = function (e) {
       var m = e.data;
       if (m.list) data.list = m.list;
+      if (m.restart) {
+        // The server sent the whole file again: it starts over.
+        data.pieces.forEach(function (p) { fetcher.postMessage({ giveBack: p.piece }, [p.piece]); });
+        data.pieces = [];
+        data.filled = data.received = 0;
+      }
       if (m.piece) { data.pieces.push(m); data.received += m.length; }
       if (m.done) data.done = true;
       if (m.error) data.error = new Error(m.error);
-      showProgress();
+      if (m.stuck) showStuck(m.stuck);
+      else showProgress(m.waiting);
       dataChanged();
     };
     fetcher.onerror = function (e) {
-      data.error = new Error("grostan-data-worker.js: " + (e.message || "did not run"));
+      data.error = new Error("grostan-data-worker.js: " + (e.message || "не запустился"));
       dataChanged();
     };
   } catch (err) {
@@ -109,7 +132,7 @@
         if (!data.base) {
           var align = data.list.align || 64;
           var block = Module._malloc(data.list.size + align);
-          if (!block) return reject(new Error("not enough memory for the game's data"));
+          if (!block) return reject(new Error("не хватает памяти для данных игры"));
           data.base = Math.ceil(block / align) * align;
         }
         copyPieces();
@@ -151,7 +174,12 @@
     printErr: function (text) { console.warn(text); },
     grostanPersist: persist,
     grostanLoadData: loadData,
-    grostanStarted: function () { status.hidden = true; Module.grostanRunning = true; canvas.focus(); },
+    grostanStarted: function () {
+      status.hidden = true;
+      Module.grostanRunning = true;
+      canvas.focus();
+      keepForOffline();
+    },
     grostanEnded: function () {
       Module.grostanRunning = false;
       canvas.style.visibility = "hidden";
@@ -160,12 +188,33 @@
     // The program could not go on; before it starts, most often a browser
     // too old for the WebAssembly features the game is built with.
     onAbort: function (what) {
-      Module.grostanFailed("the program stopped (" + what + ")");
+      Module.grostanFailed("программа остановилась (" + what + ")");
     },
     grostanFailed: function (message) {
+      stuck.hidden = true;
       status.hidden = false;
       status.textContent = "Игра не может начаться: " + message;
     }
   };
   document.getElementById("again").addEventListener("click", function () { location.reload(); });
+
+  // The files kept for a start without the network (grostan-sw.js): the
+  // worker is registered once the game runs, so a first visit's download has
+  // the link to itself. A build the worker fetched in the background since
+  // the last start takes over now, and the page starts again with it.
+  function keepForOffline() {
+    if (!("serviceWorker" in navigator)) return;
+    // Registering again asks for a newer build; offline that fails, and the kept one stays.
+    navigator.serviceWorker.register("grostan-sw.js").catch(function (err) {
+      if (!navigator.serviceWorker.controller)
+        console.warn("grostan: the game cannot be kept for a start without the network", err);
+    });
+  }
+  if ("serviceWorker" in navigator && navigator.serviceWorker.controller) {
+    navigator.serviceWorker.getRegistration().then(function (registration) {
+      if (!registration || !registration.waiting) return;
+      navigator.serviceWorker.addEventListener("controllerchange", function () { location.reload(); });
+      registration.waiting.postMessage("take-over");
+    });
+  }
 })();

@@ -112,7 +112,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void grostan_start() {
     if (const std::string missing = grostan::MissingDataMessage(kDataFolder); !missing.empty()) return Fail(missing);
     std::error_code ec;
     fs::current_path(kUserFolder, ec);
-    if (ec) return Fail("cannot use the stored user folder (" + ec.message() + ")");
+    if (ec) return Fail("сохранённая папка игрока недоступна (" + ec.message() + ")");
     grostan::SetDataFolder(kDataFolder);
     try {
         game = new WebGame(grostan::CreateWebHost());
@@ -135,7 +135,7 @@ int main() {
     // page.js has them in memory.
     EM_ASM({
         Module.grostanLoadData().then(function() { Module._grostan_start(); },
-                                      function(err) { Module.grostanFailed("the game's files did not load (" + err.message + ")"); });
+                                      function(err) { Module.grostanFailed("файлы игры не загрузились (" + err.message + ")"); });
     });
     return 0;
 }

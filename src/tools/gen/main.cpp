@@ -1,6 +1,7 @@
 // grostan-gen GAME_DIR: writes Data/Graphic.dxg, Data/Music.dxw and Music/*.xm.
 // grostan-gen --icons DIR: writes the desktop icons only.
 // grostan-gen --windows-icon FILE: writes the Windows program icon (.ico).
+// grostan-gen --web-icons DIR: writes the web page's icons.
 
 #include <chrono>
 #include <cstdio>
@@ -13,10 +14,13 @@
 int main(int argc, char** argv) {
     const bool icons = argc == 3 && std::string_view(argv[1]) == "--icons";
     const bool windowsIcon = argc == 3 && std::string_view(argv[1]) == "--windows-icon";
-    if (icons || windowsIcon) {
+    const bool webIcons = argc == 3 && std::string_view(argv[1]) == "--web-icons";
+    if (icons || windowsIcon || webIcons) {
         try {
             if (icons)
                 grostan::gen::WriteIcons(argv[2]);
+            else if (webIcons)
+                grostan::gen::WriteWebIcons(argv[2]);
             else
                 grostan::gen::WriteWindowsIcon(argv[2]);
         } catch (const std::exception& e) {
@@ -27,7 +31,7 @@ int main(int argc, char** argv) {
     }
     // An option it does not know is never taken for a folder to fill.
     if (argc != 2 || argv[1][0] == '-') {
-        std::fprintf(stderr, "usage: grostan-gen GAME_DIR | --icons DIR | --windows-icon FILE\n");
+        std::fprintf(stderr, "usage: grostan-gen GAME_DIR | --icons DIR | --windows-icon FILE | --web-icons DIR\n");
         return 2;
     }
     namespace fs = std::filesystem;
