@@ -146,6 +146,14 @@ WaveItem Sound(std::string name, int channels, int rate, size_t frames, bool loo
 
 }  // namespace
 
+void GameFolder::AddTranslation(Language language) {
+    const std::filesystem::path folder = dir_ / "Data" / std::string(LanguageCode(language));
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(std::filesystem::path(GAME_DIR) / "Data" / std::string(LanguageCode(language)) / "texts.mo",
+                               folder / "texts.mo", std::filesystem::copy_options::overwrite_existing);
+    WriteGraphicFile((folder / "Graphic.dxg").string(), {SolidPicture("menu", 200, 150, kTranslatedMenuColor)});
+}
+
 std::vector<WaveItem> SoundFixture() {
     return {
         Sound("tank_move", 1, 22050, 300, true, 0, 0, 100, 1),

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/system/language.h"
 #include "server/score_store.h"
 
 namespace grostan::server {
@@ -17,8 +18,9 @@ std::string EscapeJson(std::string_view text);
 // "YYYY-MM-DD" of a time in seconds since 1970, UTC.
 std::string DateText(int64_t time);
 
-// Rank, name, score, city and date of each row, best first.
-std::string ScoreTablePage(const std::vector<ScoreRow>& rows);
+// Rank, name, score, city and date of each row, best first; the page's own
+// words in `language`.
+std::string ScoreTablePage(const std::vector<ScoreRow>& rows, Language language = Language::kRussian);
 std::string ScoreTableJson(const std::vector<ScoreRow>& rows);
 
 }  // namespace grostan::server
