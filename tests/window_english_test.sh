@@ -95,10 +95,12 @@ click_to intro 396 57 menu_again
 on_screen fight "$fire_mode_test" "${fire_mode[@]}"
 xdotool key p
 on_screen pause "$question_test" 226 240 348 6
+titled() { seen=$(xdotool getwindowname "$wid"); [ "$seen" = "$1" ]; }
+wait_until 10 "$step: the paused title" titled "Grostan [PAUSED]"
 xdotool key p
+wait_until 10 "$step: the title after the pause" titled "Grostan"
 xdotool key Escape
 on_screen leave_question "$question_test" "${leave_question[@]}"
-[ "$(xdotool getwindowname "$wid")" = "Grostan" ] || fail "$step: the title changed to $(xdotool getwindowname "$wid")"
 stop
 
 step="Russian from --lang ru under an English locale"

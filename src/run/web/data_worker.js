@@ -44,16 +44,49 @@ async function passOn(body, size) {
   }
 }
 
+// One download and its list: "grostan" for the game's own files, or a
+// language's pictures and texts ("grostan-en"), asked for at once.
+async function start(name) {
+  var response = fetchOk(name + ".data");
+  response.catch(function () {});
+  var list = await (await fetchOk(name + "-files.json")).json();
+  if (!listed(list)) throw new Error(name + "-files.json is not a list of files inside " + name + ".data");
+  return { name: name, list: list, response: response };
+}
+
+async function send(download) {
+  var sent = await passOn((await download.response).body, download.list.size);
+  if (sent !== download.list.size)
+    throw new Error(download.name + ".data is " + sent + " bytes, not " + download.list.size);
+}
+
 (async function () {
   try {
-    // Both asked for at once: the list is small and comes first.
-    var response = fetchOk("grostan.data");
-    response.catch(function () {});
-    var list = await (await fetchOk("grostan-files.json")).json();
-    if (!listed(list)) throw new Error("grostan-files.json is not a list of files inside grostan.data");
+    // The page's language (grostan-page.js); Russian is in the game's own files.
+    var language = new URLSearchParams(self.location.search).get("lang");
+    var game = start("grostan");
+    var translation = /^[a-z]{2}$/.test(language || "") && language !== "ru" ? start("grostan-" + language) : null;
+    if (translation) translation.catch(function () {});
+    var first = await game, second = translation ? await translation : null;
+    // The language's files follow the game's, on the next aligned byte: one
+    // list, one block of memory.
+    var align = first.list.align || 64, gap = second ? (align - first.list.size % align) % align : 0;
+    var list = { size: first.list.size, align: align, files: first.list.files.slice() };
+    if (second) {
+      second.list.files.forEach(function (f) {
+        list.files.push({ path: f.path, start: first.list.size + gap + f.start, size: f.size });
+      });
+      list.size += gap + second.list.size;
+    }
     postMessage({ list: list });
-    var sent = await passOn((await response).body, list.size);
-    if (sent !== list.size) throw new Error("grostan.data is " + sent + " bytes, not " + list.size);
+    await send(first);
+    if (second) {
+      if (gap) {
+        var zeros = new ArrayBuffer(gap);
+        postMessage({ piece: zeros, offset: 0, length: gap }, [zeros]);
+      }
+      await send(second);
+    }
     postMessage({ done: true });
   } catch (err) {
     postMessage({ error: String((err && err.message) || err) });

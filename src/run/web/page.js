@@ -5,6 +5,37 @@
 (function () {
   var canvas = document.getElementById("canvas");
   var status = document.getElementById("status");
+
+  // The interface's language: ?lang= first, then the browser's languages in
+  // its order; Russian, the game's own, when none is one we have. The program
+  // asks the page for it (platform/system/web/language.cpp), and the data's
+  // worker fetches that language's pictures only. A small link switches.
+  var kWords = {
+    ru: { title: "Гростан", loading: "Загрузка…", failed: "Игра не может начаться: ", closed: "Игра закрыта.",
+          again: "Играть снова", other: "en", otherName: "English" },
+    en: { title: "Grostan", loading: "Loading…", failed: "The game cannot start: ", closed: "The game has closed.",
+          again: "Play again", other: "ru", otherName: "Русский" }
+  };
+  function chooseLanguage() {
+    var wanted = [new URLSearchParams(location.search).get("lang") || ""];
+    wanted = wanted.concat(navigator.languages || [navigator.language || ""]);
+    for (var i = 0; i < wanted.length; i++) {
+      var code = String(wanted[i]).toLowerCase().split(/[-_]/)[0];
+      if (kWords.hasOwnProperty(code)) return code;
+    }
+    return "ru";
+  }
+  var language = chooseLanguage();
+  var words = kWords[language];
+  document.documentElement.lang = language;
+  document.title = words.title;
+  status.textContent = words.loading;
+  document.getElementById("closed").textContent = words.closed;
+  document.getElementById("again").textContent = words.again;
+  var switcher = document.getElementById("language");
+  switcher.textContent = words.otherName;
+  switcher.lang = words.other;
+  switcher.href = "?lang=" + words.other;
   // Letterboxed 4:3 in the page, whatever its size or orientation.
   function fit() {
     var scale = Math.min(window.innerWidth / 800, window.innerHeight / 600);
@@ -70,7 +101,7 @@
   function showProgress() {
     if (Module.grostanRunning || !data.list || data.error) return;
     var share = Math.min(99, Math.floor(data.received * 100 / Math.max(data.list.size, 1)));
-    status.textContent = "Загрузка… " + share + "%";
+    status.textContent = words.loading + " " + share + "%";
   }
   function copyPieces() {
     while (data.base && data.pieces.length) {
@@ -81,7 +112,7 @@
     }
   }
   try {
-    fetcher = new Worker("grostan-data-worker.js");
+    fetcher = new Worker("grostan-data-worker.js?lang=" + language);
     fetcher.onmessage = function (e) {
       var m = e.data;
       if (m.list) data.list = m.list;
@@ -151,7 +182,13 @@
     printErr: function (text) { console.warn(text); },
     grostanPersist: persist,
     grostanLoadData: loadData,
-    grostanStarted: function () { status.hidden = true; Module.grostanRunning = true; canvas.focus(); },
+    grostanLanguage: language,
+    grostanStarted: function () {
+      status.hidden = true;
+      switcher.hidden = true;  // the game's own screens from here on
+      Module.grostanRunning = true;
+      canvas.focus();
+    },
     grostanEnded: function () {
       Module.grostanRunning = false;
       canvas.style.visibility = "hidden";
@@ -164,7 +201,7 @@
     },
     grostanFailed: function (message) {
       status.hidden = false;
-      status.textContent = "Игра не может начаться: " + message;
+      status.textContent = words.failed + message;
     }
   };
   document.getElementById("again").addEventListener("click", function () { location.reload(); });
