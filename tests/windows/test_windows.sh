@@ -36,11 +36,9 @@ wineserver --wait
 start_display
 start_openbox
 
-# Starts a grostan.exe and finds its window titled Гростан. Wine answers the
-# user's interface language from the Unix locale (English for C), so the
-# game is told its own language.
+# Starts a grostan.exe and finds its window titled Гростан.
 start_windows_game() {
-    (cd "$(dirname "$1")" && exec wine "$1" --lang ru >"$work/game.log" 2>&1) &
+    (cd "$(dirname "$1")" && exec wine "$1" >"$work/game.log" 2>&1) &
     game_pid=$!
     game_log=$work/game.log
     wid=""
