@@ -2,7 +2,8 @@
 # Builds the game for web pages into build/web/: index.html, the page's
 # script grostan-page.js and its data worker, grostan.js, grostan.wasm,
 # grostan.data (the pictures, sounds and music) with its list
-# grostan-files.json, and the font, each beside a gzip copy the server sends
+# grostan-files.json, grostan-en.data and its list (the English pictures),
+# and the font, each beside a gzip copy the server sends
 # to browsers that accept it (the browser unpacks it as it arrives). A file
 # is copied and compressed again only when it changed.
 # The data and the server come from the native build in build/.
@@ -43,6 +44,12 @@ cmake --build "$out" -j"$jobs" --target grostan >/dev/null
 # between leaves a file that differs, which the next run compresses again.
 published=(index.html grostan-page.js grostan-data-worker.js grostan.js grostan.wasm grostan.data
            grostan-files.json grostan-font.ttf)
+# Each other language's pictures and texts, fetched only in that language.
+for f in "$out"/web/grostan-??.data; do
+  [ -e "$f" ] || continue
+  name="$(basename "$f" .data)"
+  published+=("$name.data" "$name-files.json")
+done
 mkdir -p build/web
 for f in "${published[@]}"; do
   from="$out/web/$f" to="build/web/$f"

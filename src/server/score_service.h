@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/system/language.h"
 #include "server/rate_limiter.h"
 #include "server/reply.h"
 #include "server/score_store.h"
