@@ -117,47 +117,17 @@ TEST(NameLetters, TheSharedRuleTakesBothAlphabetsInLowerCaseOnly) {
 
 // ---- The compiled translation.
 
-// A catalogue as msgfmt lays it out: header, then the two tables, then the texts.
-std::vector<uint8_t> Catalogue(const std::vector<std::pair<std::string, std::string>>& texts, bool bigEndian = false) {
-    std::vector<uint8_t> out;
-    const auto word = [&](uint32_t v) {
-        for (int k = 0; k < 4; ++k) out.push_back(static_cast<uint8_t>(bigEndian ? v >> (24 - 8 * k) : v >> (8 * k)));
-    };
-    const uint32_t n = static_cast<uint32_t>(texts.size());
-    const uint32_t originals = 28, translations = originals + 8 * n;
-    uint32_t at = translations + 8 * n;
-    word(0x950412de);
-    word(0);
-    word(n);
-    word(originals);
-    word(translations);
-    word(0);
-    word(0);
-    std::string pool;
-    for (const bool second : {false, true})
-        for (const auto& t : texts) {
-            const std::string& s = second ? t.second : t.first;
-            word(static_cast<uint32_t>(s.size()));
-            word(at);
-            at += static_cast<uint32_t>(s.size()) + 1;
-            pool += s;
-            pool += '\0';
-        }
-    out.insert(out.end(), pool.begin(), pool.end());
-    return out;
-}
-
 TEST(MessageCatalogueFile, ReadsBothByteOrdersAndLeavesTheHeaderOut) {
     const std::vector<std::pair<std::string, std::string>> texts = {
         {"", "Content-Type: text/plain; charset=UTF-8\n"}, {"ДА", "YES"}, {"НЕТ", "NO"}};
     for (const bool big : {false, true}) {
-        const MessageCatalogue c = ParseMessageCatalogue("t.mo", Catalogue(texts, big));
+        const MessageCatalogue c = ParseMessageCatalogue("t.mo", test::CompiledTranslation(texts, big));
         EXPECT_EQ(c, (MessageCatalogue{{"ДА", "YES"}, {"НЕТ", "NO"}})) << (big ? "big-endian" : "little-endian");
     }
 }
 
 TEST(MessageCatalogueFile, DamagedFilesAreRefusedWithTheirName) {
-    const std::vector<uint8_t> good = Catalogue({{"ДА", "YES"}});
+    const std::vector<uint8_t> good = test::CompiledTranslation({{"ДА", "YES"}});
     std::vector<uint8_t> badMagic = good;
     badMagic[0] ^= 1;
     std::vector<uint8_t> textOutside = good;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/main_form.h"
@@ -71,8 +72,8 @@ public:
     explicit GameFolder(bool writeGraphics = true, bool writeSounds = true);
     ~GameFolder();
     const std::filesystem::path& Path() const { return dir_.Path(); }
-    // Data/LANGUAGE/: the built translation, and the "menu" picture in that
-    // language's look (kTranslatedMenuColor), laid over the Russian one.
+    // Data/LANGUAGE/: the window's titles translated, and the "menu" picture
+    // in that language's look (kTranslatedMenuColor), laid over the Russian one.
     void AddTranslation(Language language);
 
 private:
@@ -99,6 +100,10 @@ private:
 };
 
 inline constexpr uint16_t kTranslatedMenuColor = 0x4321;
+
+// A translation as msgfmt compiles it (a GNU .mo file), in either byte order.
+std::vector<uint8_t> CompiledTranslation(const std::vector<std::pair<std::string, std::string>>& texts,
+                                         bool bigEndian = false);
 
 // The real form on a headless host, in Russian unless told.
 struct HeadlessGame {

@@ -10,7 +10,6 @@
 #include <optional>
 
 #include "libs/FMOD.h"
-
 #include "platform/system/language.h"
 
 namespace grostan {
