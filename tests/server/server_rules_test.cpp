@@ -64,7 +64,7 @@ TEST(ServerSubmission, AcceptsWhatTheGameSendsAndNamesTheFirstFault) {
         {"empty name", EncodedSubmission("", "1", 'Q', kToken, ""), "name"},
         {"11-character name", EncodedSubmission("01234567890", "1", 'Q', kToken, ""), "name"},
         {"Latin name, whatever the player's language", EncodedSubmission("ivan", "1", 'Q', kToken, ""), ""},
-        {"both alphabets and digits", EncodedSubmission("tom\xF2\xEE\xEC7", "1", 'Q', kToken, ""), ""},
+        {"both alphabets and digits", EncodedSubmission("tom\xF2\xEE\xEC" "7", "1", 'Q', kToken, ""), ""},
         {"upper-case Latin name", EncodedSubmission("Ivan", "1", 'Q', kToken, ""), "name"},
         {"upper-case Cyrillic name", EncodedSubmission("\xC8\xE2\xE0\xED", "1", 'Q', kToken, ""), "name"},
         {"markup in the name", EncodedSubmission("<script>", "1", 'Q', kToken, ""), "name"},
