@@ -26,9 +26,10 @@ namespace fs = std::filesystem;
 
 // Headless runs answer on the terminal only: no dialog may wait for a click.
 // The box may say it in the player's words; the terminal line names the options.
-int Fail(const std::string& message, bool dialog = true, const std::string& forThePlayer = {}) {
+int Fail(const std::string& message, bool dialog = true, const std::string& forThePlayer = {},
+         const std::string& title = {}) {
     std::fprintf(stderr, "grostan: %s\n", message.c_str());
-    if (dialog) grostan::ShowStartupError(forThePlayer.empty() ? message : forThePlayer);
+    if (dialog) grostan::ShowStartupError(forThePlayer.empty() ? message : forThePlayer, title);
     return 1;
 }
 
@@ -139,7 +140,7 @@ int main(int argc, char** argv) {
     if (lock.state() == grostan::InstanceLock::State::kBusy)
         return Fail("the game is already running for the user folder " + folders.user.string() +
                         "; close it first, or start this one with --user-dir DIR",
-                    dialog, InPlayersWords(kAlreadyRunning, language));
+                    dialog, InPlayersWords(kAlreadyRunning, language), InPlayersWords("Гростан", language));
     if (!session.Plain()) return grostan::RunSession(session, OpenWindow, std::cout, std::cerr);
     return RunGame(line, language);
 }
