@@ -2,8 +2,9 @@
 # Builds the game for web pages into build/web/: index.html, the page's
 # script grostan-page.js and its data worker, grostan.js, grostan.wasm,
 # grostan.data (the pictures, sounds and music) with its list
-# grostan-files.json, the font, the manifest with its icons and the service
-# worker grostan-sw.js, each beside a gzip copy the server sends
+# grostan-files.json, grostan-en.data and its list (the English pictures),
+# the font, the manifest with its icons and the service worker grostan-sw.js,
+# each beside a gzip copy the server sends
 # to browsers that accept it (the browser unpacks it as it arrives). A file
 # is copied and compressed again only when it changed.
 # The data and the server come from the native build in build/.
@@ -46,6 +47,12 @@ cmake --build "$out" -j"$jobs" --target grostan grostan_web_offline >/dev/null
 published=(index.html grostan-page.js grostan-data-worker.js grostan.js grostan.wasm grostan.data
            grostan-files.json grostan-font.ttf grostan.webmanifest grostan-sw.js
            grostan-icon-32.png grostan-icon-192.png grostan-icon-512.png grostan-icon-maskable-512.png)
+# Each other language's pictures and texts, fetched only in that language.
+for f in "$out"/web/grostan-??.data; do
+  [ -e "$f" ] || continue
+  name="$(basename "$f" .data)"
+  published+=("$name.data" "$name-files.json")
+done
 mkdir -p build/web
 for f in "${published[@]}"; do
   from="$out/web/$f" to="build/web/$f"

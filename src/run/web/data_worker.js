@@ -1,8 +1,11 @@
 // Fetches the game's files for the page (grostan-page.js) on a thread of its
 // own, so the page's main thread stays free to start the program. The list
 // and the data are asked for together; the data is passed on piece by piece
-// as it arrives; the page copies each piece into the program's memory and
-// gives its buffer back to be read into again.
+// as it arrives; the page copies each piece into the program's memory at the
+// place it names (`at`) and gives its buffer back to be read into again.
+// In a language other than Russian (?lang= of this script) that language's
+// pictures and texts ("grostan-en.data" and its list) follow the game's own
+// files in the same block, on the next aligned byte.
 //
 // A slow or broken network must not cost what has arrived: a connection that
 // is cut, or brings nothing for kStallMs, is dropped and the data asked for
@@ -10,7 +13,7 @@
 // same file by its ETag). Failed tries wait longer each time; after kTries in a
 // row that brought nothing the page is told, and a {retry} from it goes on
 // from the same byte.
-// Messages out: {list}, {piece: ArrayBuffer, offset, length}, {restart},
+// Messages out: {list}, {piece: ArrayBuffer, offset, length, at}, {restart: at},
 //   {waiting: text}, {stuck: text}, {done}, {error}.
 // Messages in: {giveBack: ArrayBuffer}, {retry}.
 "use strict";
@@ -75,24 +78,34 @@ function listed(list) {
   });
 }
 
-async function fetchList() {
-  var got = usable(await watchedFetch("grostan-files.json"), "grostan-files.json");
+async function fetchList(name) {
+  var got = usable(await watchedFetch(name + "-files.json"), name + "-files.json");
   got.alive();
   try {
     var list = await got.response.json();
-    if (!listed(list)) throw new Final("grostan-files.json не описывает файлы внутри grostan.data");
+    if (!listed(list)) throw new Final(name + "-files.json не описывает файлы внутри " + name + ".data");
     return list;
   } finally {
     got.stop();
   }
 }
 
-var download = { list: null, received: 0, tag: "" };
+// One file of data: its name, its list, where its first byte goes in the
+// page's block, what has arrived of it and the ETag it came with.
+function Download(name) {
+  this.name = name;
+  this.file = name + ".data";
+  this.list = null;
+  this.at = 0;
+  this.received = 0;
+  this.tag = "";
+}
 
 // What one connection brings of the data. Into buffers of our own where the
 // browser lets us (fresh memory costs more to touch than to copy into); as
 // the browser hands them over where not.
-async function passOn(got, size) {
+async function passOn(got, download) {
+  var size = download.list.size;
   var body = got.response.body, byob = null;
   try { byob = body.getReader({ mode: "byob" }); } catch (e) { byob = null; }
   var reader = byob || body.getReader();
@@ -102,9 +115,11 @@ async function passOn(got, size) {
       var part = await (byob ? byob.read(new Uint8Array(spare.pop() || new ArrayBuffer(kPieceBytes))) : reader.read());
       if (part.done) return;
       var bytes = part.value;
-      if (download.received + bytes.length > size) throw new Final("grostan.data больше, чем сказано в grostan-files.json");
+      if (download.received + bytes.length > size)
+        throw new Final(download.file + " больше, чем сказано в " + download.name + "-files.json");
+      var at = download.at + download.received;
       download.received += bytes.length;
-      postMessage({ piece: bytes.buffer, offset: bytes.byteOffset, length: bytes.length }, [bytes.buffer]);
+      postMessage({ piece: bytes.buffer, offset: bytes.byteOffset, length: bytes.length, at: at }, [bytes.buffer]);
     }
   } finally {
     got.stop();
@@ -116,7 +131,7 @@ async function passOn(got, size) {
 // after a cut. A server that answers a range with the whole file (it changed,
 // or it has no ranges) starts the data again from its first byte; one that
 // has nothing past what arrived says the file is shorter than the list.
-async function fetchData(first) {
+async function fetchData(download, first) {
   var size = download.list.size, from = download.received;
   if (!first && from === size) return;
   var headers = {};
@@ -124,23 +139,23 @@ async function fetchData(first) {
     headers.Range = "bytes=" + from + "-";
     if (download.tag) headers["If-Range"] = download.tag;
   }
-  var got = await (first || watchedFetch("grostan.data", { headers: headers, cache: "no-store" }));
+  var got = await (first || watchedFetch(download.file, { headers: headers, cache: "no-store" }));
   var r = got.response;
   var total = /\/(\d+)$/.exec(r.headers.get("Content-Range") || "");
   if (r.status === 416 && total && Number(total[1]) <= from)
-    throw new Final("grostan.data — " + total[1] + " байт вместо " + size);
-  usable(got, "grostan.data");
+    throw new Final(download.file + " — " + total[1] + " байт вместо " + size);
+  usable(got, download.file);
   if (r.status === 206) {
     var start = /^bytes (\d+)-/.exec(r.headers.get("Content-Range") || "");
     if (!start || Number(start[1]) !== from) { r.body.cancel().catch(function () {}); throw new Error("не тот кусок"); }
-    if (Number(total[1]) !== size) { r.body.cancel().catch(function () {}); throw new Final("grostan.data — " + total[1] + " байт вместо " + size); }
+    if (Number(total[1]) !== size) { r.body.cancel().catch(function () {}); throw new Final(download.file + " — " + total[1] + " байт вместо " + size); }
   } else if (from > 0) {
     download.received = 0;
-    postMessage({ restart: true });
+    postMessage({ restart: download.at });
   }
   download.tag = r.headers.get("ETag") || "";
-  await passOn(got, size);
-  if (download.received < size) throw new Error("grostan.data оборвался");
+  await passOn(got, download);
+  if (download.received < size) throw new Error(download.file + " оборвался");
 }
 
 var sleep = function (ms) { return new Promise(function (r) { setTimeout(r, ms); }); };
@@ -148,15 +163,15 @@ var sleep = function (ms) { return new Promise(function (r) { setTimeout(r, ms);
 // Runs `attempt` until it succeeds. A failed try waits longer each time and
 // tries again; a try that moved the download on starts the count anew; after
 // kTries in a row the page is told, and its {retry} starts a new round.
-async function persist(attempt) {
+async function persist(attempt, download) {
   var failures = 0;
   for (;;) {
-    var before = download.received;
+    var before = download ? download.received : 0;
     try {
       return await attempt();
     } catch (err) {
       if (err instanceof Final) throw err;
-      if (download.received > before) failures = 0;
+      if (download && download.received > before) failures = 0;
       failures++;
       var why = !navigator.onLine ? "нет сети" : err && err.name === "AbortError" ? "сервер не отвечает" : "связь прервалась";
       if (failures >= kTries) {
@@ -172,18 +187,40 @@ async function persist(attempt) {
   }
 }
 
+// The whole of one download, its list already known; `first` is the data's
+// connection opened beside the list, used for the first try.
+async function fetchAll(download, first) {
+  await persist(function () {
+    var one = first;
+    first = null;
+    return fetchData(download, one);
+  }, download);
+}
+
 (async function () {
   try {
-    // Both asked for at once: the list is small and comes first.
-    var first = watchedFetch("grostan.data");
-    first.catch(function () {});
-    download.list = await persist(fetchList);
-    postMessage({ list: download.list });
-    await persist(function () {
-      var one = first;
-      first = null;
-      return fetchData(one);
+    // The page's language; Russian is in the game's own files.
+    var language = new URLSearchParams(self.location.search).get("lang") || "";
+    var downloads = [new Download("grostan")];
+    if (/^[a-z]{2}$/.test(language) && language !== "ru") downloads.push(new Download("grostan-" + language));
+    // The game's data asked for beside the lists, which are small and come
+    // first; a language's data only after it, so it never waits unread.
+    var firsts = downloads.map(function (d, i) {
+      if (i > 0) return null;
+      var first = watchedFetch(d.file);
+      first.catch(function () {});
+      return first;
     });
+    for (var d of downloads) d.list = await persist(function () { return fetchList(d.name); });
+    var align = downloads[0].list.align || 64;
+    var list = { size: 0, align: align, files: [] };
+    downloads.forEach(function (d) {
+      d.at = Math.ceil(list.size / align) * align;
+      d.list.files.forEach(function (f) { list.files.push({ path: f.path, start: d.at + f.start, size: f.size }); });
+      list.size = d.at + d.list.size;
+    });
+    postMessage({ list: list });
+    for (var i = 0; i < downloads.length; i++) await fetchAll(downloads[i], firsts[i]);
     postMessage({ done: true });
   } catch (err) {
     postMessage({ error: String((err && err.message) || err) });

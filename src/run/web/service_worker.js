@@ -10,6 +10,8 @@
 
 var kVersion = "@GROSTAN_WEB_VERSION@";
 var kFiles = { @GROSTAN_WEB_FILES@ };
+// Another language's pictures: kept only once a page in that language asks.
+var kLater = { @GROSTAN_WEB_LATER@ };
 var kCache = "grostan-" + kVersion;
 
 // Headers that describe the bytes as they travelled, not as they are kept:
@@ -27,7 +29,7 @@ async function fetchKept(name) {
   var response = await fetch(new Request(name, { cache: "no-cache" }));
   if (response.status !== 200) throw new Error(name + ": HTTP " + response.status);
   var body = await response.arrayBuffer();
-  if (hex(await crypto.subtle.digest("SHA-256", body)) !== kFiles[name])
+  if (hex(await crypto.subtle.digest("SHA-256", body)) !== (kFiles[name] || kLater[name]))
     throw new Error(name + " is not the one of build " + kVersion);
   var headers = new Headers(response.headers);
   kTravelHeaders.forEach(function (h) { headers.delete(h); });
@@ -61,13 +63,15 @@ self.addEventListener("message", function (event) {
 });
 
 // The kept file a request names: the game's own files, by their plain names
-// beside this script (the folder itself is the page).
+// beside this script (the folder itself is the page). The query only picks
+// the language (?lang=), never other bytes, so it does not matter here.
 function keptName(request) {
   if (request.method !== "GET") return null;
   var url = new URL(request.url), scope = new URL(self.registration.scope);
-  if (url.origin !== scope.origin || url.search || !url.pathname.startsWith(scope.pathname)) return null;
+  if (url.origin !== scope.origin || !url.pathname.startsWith(scope.pathname)) return null;
   var name = url.pathname.slice(scope.pathname.length) || "index.html";
-  return Object.prototype.hasOwnProperty.call(kFiles, name) ? name : null;
+  var known = function (files) { return Object.prototype.hasOwnProperty.call(files, name); };
+  return known(kFiles) || known(kLater) ? name : null;
 }
 
 // The data's worker asks for the rest of a file after a cut: the part of the
@@ -89,7 +93,16 @@ self.addEventListener("fetch", function (event) {
   var name = keptName(event.request);
   if (!name) return;
   event.respondWith((async function () {
-    var kept = await caches.open(kCache).then(function (cache) { return cache.match(name); });
+    var cache = await caches.open(kCache), kept = await cache.match(name);
+    if (!kept && kLater[name]) {
+      // Fetched whole and checked, then kept for the next start without the network.
+      try {
+        kept = await fetchKept(name);
+        await cache.put(name, kept.clone());
+      } catch (err) {
+        kept = null;
+      }
+    }
     if (!kept) return fetch(event.request);
     var range = event.request.headers.get("Range");
     return range ? part(kept, range) : kept;

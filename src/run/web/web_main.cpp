@@ -17,6 +17,7 @@
 #include "platform/web/web_host.h"
 #include "run/web/held_host.h"
 #include "platform/system/game_folders.h"
+#include "platform/system/language.h"
 #include "platform/text/text.h"
 
 namespace {
@@ -116,6 +117,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void grostan_start() {
     grostan::SetDataFolder(kDataFolder);
     try {
         game = new WebGame(grostan::CreateWebHost());
+        game->form.ThisRun.InterfaceLanguage = grostan::SystemLanguage();  // ?lang=, then the browser's
         game->form.Create();
     } catch (const std::exception& e) {
         return Fail(e.what());
