@@ -31,6 +31,8 @@ void ChangeValue(T& value) {
         value += "-other";
     else if constexpr (std::is_same_v<T, std::optional<bool>>)
         value = value ? std::nullopt : std::optional<bool>(true);
+    else if constexpr (std::is_enum_v<T>)
+        value = static_cast<T>(static_cast<std::underlying_type_t<T>>(value) + 1);
     else
         static_assert(sizeof(T) == 0, "give this kind of member another value here");
 }

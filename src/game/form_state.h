@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "libs/FMOD.h"
+#include "platform/system/language.h"
 
 namespace grostan {
 
@@ -90,6 +91,9 @@ struct RunOptions {
     // The display mode this run starts in (--fullscreen / --window). Config.cfg
     // keeps the mode it held until the player switches the mode in the game.
     std::optional<bool> FullScreen;
+    // The interface's words (--lang, else the system's). Russian, the game's
+    // own, is what the stored recordings replay in.
+    Language InterfaceLanguage = Language::kRussian;
 };
 
 }  // namespace grostan

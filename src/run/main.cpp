@@ -15,6 +15,8 @@
 #include "platform/system/desktop.h"
 #include "platform/system/game_folders.h"
 #include "platform/system/instance_lock.h"
+#include "platform/system/language.h"
+#include "platform/text/text.h"
 #include "run/command_line.h"
 #include "run/game_session.h"
 
@@ -24,14 +26,26 @@ namespace fs = std::filesystem;
 
 // Headless runs answer on the terminal only: no dialog may wait for a click.
 // The box may say it in the player's words; the terminal line names the options.
-int Fail(const std::string& message, bool dialog = true, const std::string& forThePlayer = {}) {
+int Fail(const std::string& message, bool dialog = true, const std::string& forThePlayer = {},
+         const std::string& title = {}) {
     std::fprintf(stderr, "grostan: %s\n", message.c_str());
-    if (dialog) grostan::ShowStartupError(forThePlayer.empty() ? message : forThePlayer);
+    if (dialog) grostan::ShowStartupError(forThePlayer.empty() ? message : forThePlayer, title);
     return 1;
 }
 
 constexpr const char* kAlreadyRunning =
     "Гростан уже запущен. Вернитесь в его окно или закройте его, прежде чем начинать игру заново.";
+
+// A message for the player in the interface's language (UTF-8 in and out);
+// as written when its translation cannot be read.
+std::string InPlayersWords(const char* russian, grostan::Language language) {
+    try {
+        const grostan::TTranslation texts = grostan::TTranslation::Load(language);
+        return grostan::Cp1251ToUtf8(texts.Say(grostan::Utf8ToCp1251(russian)));
+    } catch (const std::exception&) {
+        return russian;
+    }
+}
 
 grostan::FolderChoice ChooseFolders(const grostan::CommandLine& line) {
     std::error_code ec;
@@ -60,7 +74,7 @@ std::unique_ptr<grostan::Host> OpenWindow() {
     return grostan::CreateSdlHost({kIconSize, grostan::IconPixels(kIconSize)});
 }
 
-int RunGame(const grostan::CommandLine& line) {
+int RunGame(const grostan::CommandLine& line, grostan::Language language) {
     std::unique_ptr<grostan::Host> host;
     try {
         host = OpenWindow();
@@ -72,6 +86,7 @@ int RunGame(const grostan::CommandLine& line) {
     try {
         grostan::TMainForm form(app, *host);
         form.ThisRun.FullScreen = line.fullScreen;
+        form.ThisRun.InterfaceLanguage = language;
         form.Create();
         app.Run();
     } catch (const std::exception& e) {
@@ -92,6 +107,7 @@ grostan::SessionOptions SessionFrom(const grostan::CommandLine& line) {
     o.botSeed = line.botSeed;
     o.frames = line.frames;
     o.displayChoice = line.fullScreen.has_value();
+    o.language = line.language.value_or(grostan::Language::kRussian);
     return o;
 }
 
@@ -119,11 +135,12 @@ int main(int argc, char** argv) {
 
     // A replay writes none of the player's files, so it may run beside the game.
     if (session.replay) return grostan::RunSession(session, OpenWindow, std::cout, std::cerr);
+    const grostan::Language language = line.language.value_or(grostan::SystemLanguage());
     const grostan::InstanceLock lock(grostan::kLockFile);
     if (lock.state() == grostan::InstanceLock::State::kBusy)
         return Fail("the game is already running for the user folder " + folders.user.string() +
                         "; close it first, or start this one with --user-dir DIR",
-                    dialog, kAlreadyRunning);
+                    dialog, InPlayersWords(kAlreadyRunning, language), InPlayersWords("Гростан", language));
     if (!session.Plain()) return grostan::RunSession(session, OpenWindow, std::cout, std::cerr);
-    return RunGame(line);
+    return RunGame(line, language);
 }
