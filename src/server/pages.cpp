@@ -88,7 +88,6 @@ font-weight:600;text-decoration:none}
 }  // namespace
 
 std::string ScoreTablePage(const std::vector<ScoreRow>& rows, Language language, std::string_view gameLink) {
-std::string ScoreTablePage(const std::vector<ScoreRow>& rows, Language language) {
     const PageWords& w = language == Language::kEnglish ? kEnglishWords : kRussianWords;
     std::string page = std::string("<!DOCTYPE html>\n<html lang=\"") + w.code +
                        "\">\n<head>\n<meta charset=\"utf-8\">\n"
