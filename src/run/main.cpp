@@ -8,6 +8,8 @@
 #include <iostream>
 #include <optional>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "assets/window_icon.h"
 #include "game/main_form.h"
@@ -15,6 +17,7 @@
 #include "platform/system/desktop.h"
 #include "platform/system/game_folders.h"
 #include "platform/system/instance_lock.h"
+#include "platform/text/text.h"
 #include "run/command_line.h"
 #include "run/game_session.h"
 
@@ -24,14 +27,22 @@ namespace fs = std::filesystem;
 
 // Headless runs answer on the terminal only: no dialog may wait for a click.
 // The box may say it in the player's words; the terminal line names the options.
+void Complain(const std::string& message) { grostan::WriteToTerminal(stderr, "grostan: " + message + "\n"); }
+
 int Fail(const std::string& message, bool dialog = true, const std::string& forThePlayer = {}) {
-    std::fprintf(stderr, "grostan: %s\n", message.c_str());
+    Complain(message);
     if (dialog) grostan::ShowStartupError(forThePlayer.empty() ? message : forThePlayer);
     return 1;
 }
 
 constexpr const char* kAlreadyRunning =
     "Гростан уже запущен. Вернитесь в его окно или закройте его, прежде чем начинать игру заново.";
+
+// The player's words for a game whose data is not where it should be.
+std::string NoDataForThePlayer(const fs::path& dataFolder) {
+    return "Не найдены файлы игры: в папке «" + grostan::PathUtf8(dataFolder) +
+           "» нет картинок и звуков Гростана. Установите игру заново или распакуйте архив целиком.";
+}
 
 grostan::FolderChoice ChooseFolders(const grostan::CommandLine& line) {
     std::error_code ec;
@@ -50,7 +61,7 @@ std::string EnterUserFolder(const fs::path& user) {
     std::error_code ec;
     fs::create_directories(user, ec);
     if (ec || (fs::current_path(user, ec), ec))
-        return "cannot use the user folder " + user.string() + " (" + ec.message() + "); start with --user-dir DIR";
+        return "cannot use the user folder " + grostan::PathUtf8(user) + " (" + ec.message() + "); start with --user-dir DIR";
     return {};
 }
 
@@ -65,18 +76,19 @@ int RunGame(const grostan::CommandLine& line) {
     try {
         host = OpenWindow();
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "grostan: %s\n", e.what());
+        Complain(e.what());
         return 1;
     }
     grostan::TApplication app(*host);
     try {
         grostan::TMainForm form(app, *host);
         form.ThisRun.FullScreen = line.fullScreen;
+        form.ThisRun.SaveProblem = Complain;
         form.Create();
         app.Run();
     } catch (const std::exception& e) {
         // A damaged collection, or anything else that stops the game.
-        std::fprintf(stderr, "grostan: %s\n", e.what());
+        Complain(e.what());
         host->ShowFatalError(e.what());
         return 1;
     }
@@ -86,8 +98,8 @@ int RunGame(const grostan::CommandLine& line) {
 grostan::SessionOptions SessionFrom(const grostan::CommandLine& line) {
     grostan::SessionOptions o;
     // Named from where the player stands, before the game moves to the user folder.
-    if (!line.record.empty()) o.record = fs::absolute(line.record);
-    if (!line.replay.empty()) o.replay = fs::absolute(line.replay);
+    if (!line.record.empty()) o.record = fs::absolute(grostan::Utf8Path(line.record));
+    if (!line.replay.empty()) o.replay = fs::absolute(grostan::Utf8Path(line.replay));
     o.headless = line.headless;
     o.botSeed = line.botSeed;
     o.frames = line.frames;
@@ -98,13 +110,15 @@ grostan::SessionOptions SessionFrom(const grostan::CommandLine& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const auto args = std::span<const char* const>(argv, static_cast<size_t>(argc)).subspan(argc > 0 ? 1 : 0);
+    const std::vector<std::string> arguments = grostan::ProgramArguments(argc, argv);
+    std::vector<const char*> args;
+    for (const std::string& argument : arguments) args.push_back(argument.c_str());
     const grostan::CommandLine line = grostan::ParseCommandLine(args);
     if (const std::optional<int> status = grostan::AnswerWithoutRunning(line, stdout, stderr)) return *status;
 
     const grostan::SessionOptions session = SessionFrom(line);
     if (const std::string wrong = grostan::CheckSessionOptions(session); !wrong.empty()) {
-        std::fprintf(stderr, "grostan: %s\n%s", wrong.c_str(), grostan::Usage().c_str());
+        Complain(wrong + "\n" + grostan::Usage());
         return 2;
     }
 
@@ -113,7 +127,7 @@ int main(int argc, char** argv) {
     if (!choice.folders) return Fail(choice.error, dialog);
     const grostan::GameFolders& folders = *choice.folders;
     if (const std::string missing = grostan::MissingDataMessage(folders.data); !missing.empty())
-        return Fail(missing, dialog);
+        return Fail(missing, dialog, NoDataForThePlayer(folders.data));
     if (const std::string problem = EnterUserFolder(folders.user); !problem.empty()) return Fail(problem, dialog);
     grostan::SetDataFolder(folders.data);
 
@@ -121,7 +135,7 @@ int main(int argc, char** argv) {
     if (session.replay) return grostan::RunSession(session, OpenWindow, std::cout, std::cerr);
     const grostan::InstanceLock lock(grostan::kLockFile);
     if (lock.state() == grostan::InstanceLock::State::kBusy)
-        return Fail("the game is already running for the user folder " + folders.user.string() +
+        return Fail("the game is already running for the user folder " + grostan::PathUtf8(folders.user) +
                         "; close it first, or start this one with --user-dir DIR",
                     dialog, kAlreadyRunning);
     if (!session.Plain()) return grostan::RunSession(session, OpenWindow, std::cout, std::cerr);
