@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/sdl/display_watch.h"
+#include "platform/sdl/press_watch.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_present.h"
 #include "platform/system/desktop.h"
@@ -406,6 +407,9 @@ private:
                     e.button.button != SDL_BUTTON_MIDDLE)
                     return false;
                 const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+                // A release whose press the system delivered but SDL dropped
+                // (it thought the button still held): the player clicked here.
+                const bool pressDropped = presses_.Take(e.button.button) > 0 && !down;
                 // Keep the pointer while a button drags it outside the window.
                 SDL_CaptureMouse(down ? SDL_TRUE : SDL_FALSE);
                 out.type = down ? HostEvent::Type::kMouseDown : HostEvent::Type::kMouseUp;
@@ -415,6 +419,13 @@ private:
                 out.x = e.button.x;
                 out.y = e.button.y;
                 out.shift = Shift(SDL_GetModState(), SDL_GetMouseState(nullptr, nullptr));
+                if (pressDropped) {
+                    pending_.insert(pending_.begin(), out);
+                    out.type = HostEvent::Type::kMouseDown;
+                    out.shift.Left = out.shift.Left || out.button == TMouseButton::kLeft;
+                    out.shift.Right = out.shift.Right || out.button == TMouseButton::kRight;
+                    out.shift.Middle = out.shift.Middle || out.button == TMouseButton::kMiddle;
+                }
                 return true;
             }
             case SDL_KEYDOWN:
@@ -494,6 +505,7 @@ private:
     bool waiting_ = false;  // inside SDL's pumping of the system's messages
     std::function<void(const HostEvent&)> urgent_;
     std::unique_ptr<SessionEndWatch> sessionEnd_;
+    PressWatch presses_;
     WindowPlacement normal_;
     bool havePlacement_ = false;
     WindowPlacement placement_;
