@@ -80,6 +80,7 @@ public:
         WatchDisplayLoss(window_);
         SetIcon(icon);
         sessionEnd_ = std::make_unique<SessionEndWatch>(window_, [this] { EndSessionNow(); });
+        presses_ = std::make_unique<PressWatch>(window_);
         renderer_ = CreateWindowRenderer(window_);
         if (!renderer_) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
         IgnoreRootPropertyChanges(window_);
@@ -91,6 +92,7 @@ public:
 
     ~SdlHost() override {
         sessionEnd_.reset();
+        presses_.reset();
         for (auto& [size, font] : fonts_) TTF_CloseFont(font);
         if (ttfStarted_) TTF_Quit();
         // With the display gone, taking the window down would wait forever for
@@ -407,9 +409,6 @@ private:
                     e.button.button != SDL_BUTTON_MIDDLE)
                     return false;
                 const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-                // A release whose press the system delivered but SDL dropped
-                // (it thought the button still held): the player clicked here.
-                const bool pressDropped = presses_.Take(e.button.button) > 0 && !down;
                 // Keep the pointer while a button drags it outside the window.
                 SDL_CaptureMouse(down ? SDL_TRUE : SDL_FALSE);
                 out.type = down ? HostEvent::Type::kMouseDown : HostEvent::Type::kMouseUp;
@@ -419,13 +418,6 @@ private:
                 out.x = e.button.x;
                 out.y = e.button.y;
                 out.shift = Shift(SDL_GetModState(), SDL_GetMouseState(nullptr, nullptr));
-                if (pressDropped) {
-                    pending_.insert(pending_.begin(), out);
-                    out.type = HostEvent::Type::kMouseDown;
-                    out.shift.Left = out.shift.Left || out.button == TMouseButton::kLeft;
-                    out.shift.Right = out.shift.Right || out.button == TMouseButton::kRight;
-                    out.shift.Middle = out.shift.Middle || out.button == TMouseButton::kMiddle;
-                }
                 return true;
             }
             case SDL_KEYDOWN:
@@ -505,7 +497,7 @@ private:
     bool waiting_ = false;  // inside SDL's pumping of the system's messages
     std::function<void(const HostEvent&)> urgent_;
     std::unique_ptr<SessionEndWatch> sessionEnd_;
-    PressWatch presses_;
+    std::unique_ptr<PressWatch> presses_;
     WindowPlacement normal_;
     bool havePlacement_ = false;
     WindowPlacement placement_;

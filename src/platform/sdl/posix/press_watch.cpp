@@ -2,10 +2,11 @@
 
 namespace grostan {
 
-// X11 delivers every press SDL reports, and nothing else to count.
-PressWatch::PressWatch() = default;
+// X11 delivers every press SDL reports.
+struct DroppedPresses {};
+
+PressWatch::PressWatch(SDL_Window*) {}
+
 PressWatch::~PressWatch() = default;
-int PressWatch::Take(int) { return 0; }
-void PressWatch::Count(int) {}
 
 }  // namespace grostan
