@@ -203,7 +203,7 @@ installer_found() {
 }
 wait_until 30 "the installer's window" installer_found
 place_window
-# The welcome page: our picture at the left, the white text side at the right.
-wait_until 20 "the welcome page drawn" shows 'r > 200 && g > 200 && b > 200' 300 150 100 40
+# The welcome page, with our picture at its left: the red band across it.
+wait_until 20 "the welcome page with our picture" shows 'r > 120 && g < 80 && b < 80' 20 153 100 5
 cp "$work/shot.png" "$out/windows-installer.png"
 echo "windows test: passed"
