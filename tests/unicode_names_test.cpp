@@ -93,7 +93,9 @@ TEST(UnicodeNames, AFolderHoldingTheDataIsPortableOnlyWithItsMark) {
     ASSERT_TRUE(before.folders) << before.error;
     EXPECT_EQ(before.folders->data, share);
     EXPECT_EQ(before.folders->portable, markIsTheData);
-    if (!markIsTheData) EXPECT_NE(before.folders->user, share);
+    if (!markIsTheData) {
+        EXPECT_NE(before.folders->user, share);
+    }
 
     std::ofstream(share / std::string(PortableMarkFile())) << "";
     const FolderChoice after = ChooseFolders(in);

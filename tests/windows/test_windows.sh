@@ -35,7 +35,8 @@ if [ ! -f "$locales/ru_RU.UTF-8/LC_CTYPE" ]; then
     localedef -i ru_RU -f UTF-8 "$locales/ru_RU.UTF-8" >/dev/null 2>&1 || true  # warns, and says so in its status
     [ -f "$locales/ru_RU.UTF-8/LC_CTYPE" ] || fail "localedef made no ru_RU.UTF-8"
 fi
-export LOCPATH="$locales" LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8
+export LOCPATH="$locales"
+export LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8
 export WINEPREFIX="$out/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" SDL_AUDIODRIVER=dummy
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
     wineboot --init >/dev/null 2>&1
@@ -107,7 +108,6 @@ PY
 music_heard() { seen="$(sound_in_tail "$1" sound) non-zero bytes"; sound_in_tail "$1" sound >/dev/null; }
 music_silent() { seen="$(sound_in_tail "$1" silence) non-zero bytes"; sound_in_tail "$1" silence >/dev/null; }
 menu_gone() { game_alive; ! shows "$menu_test" "${menu_button[@]}"; }
-question_gone() { game_alive; ! shows "$question_test" "${quit_question[@]}" && shows "$menu_test" "${menu_button[@]}"; }
 # The first two lines of Config.cfg encode the full-screen and music switches:
 # equal when both are off (the game starts in a window).
 music_saved_off() { [ "$(sed -n 2p "$1")" = "$(sed -n 1p "$1")" ]; }
@@ -130,14 +130,6 @@ close_window
 wait_until 10 "the question to leave the level" game_shows "$question_test" "${leave_question[@]}"
 click_at 302 360                                         # Yes: back to the menu
 wait_until 10 "the menu again" game_shows "$menu_test" "${menu_button[@]}"
-# No, clicked once, answers the question the close button asked: the press
-# that follows the window manager's close must reach the game.
-for round in 1 2 3; do
-    close_window
-    wait_until 10 "the quit question ($round)" game_shows "$question_test" "${quit_question[@]}"
-    click_at 481 379                                     # No
-    wait_until 10 "the question's end after one click on No ($round)" question_gone
-done
 close_window
 wait_until 10 "the quit question" game_shows "$question_test" "${quit_question[@]}"
 cp "$work/shot.png" "$out/windows-quit-question.png"

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "platform/sdl/display_watch.h"
-#include "platform/sdl/press_watch.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_present.h"
 #include "platform/system/desktop.h"
@@ -80,7 +79,6 @@ public:
         WatchDisplayLoss(window_);
         SetIcon(icon);
         sessionEnd_ = std::make_unique<SessionEndWatch>(window_, [this] { EndSessionNow(); });
-        presses_ = std::make_unique<PressWatch>(window_);
         renderer_ = CreateWindowRenderer(window_);
         if (!renderer_) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
         IgnoreRootPropertyChanges(window_);
@@ -92,7 +90,6 @@ public:
 
     ~SdlHost() override {
         sessionEnd_.reset();
-        presses_.reset();
         for (auto& [size, font] : fonts_) TTF_CloseFont(font);
         if (ttfStarted_) TTF_Quit();
         // With the display gone, taking the window down would wait forever for
@@ -497,7 +494,6 @@ private:
     bool waiting_ = false;  // inside SDL's pumping of the system's messages
     std::function<void(const HostEvent&)> urgent_;
     std::unique_ptr<SessionEndWatch> sessionEnd_;
-    std::unique_ptr<PressWatch> presses_;
     WindowPlacement normal_;
     bool havePlacement_ = false;
     WindowPlacement placement_;
