@@ -107,7 +107,8 @@ PY
 }
 music_heard() { seen="$(sound_in_tail "$1" sound) non-zero bytes"; sound_in_tail "$1" sound >/dev/null; }
 music_silent() { seen="$(sound_in_tail "$1" silence) non-zero bytes"; sound_in_tail "$1" silence >/dev/null; }
-menu_gone() { game_alive; ! shows "$menu_test" "${menu_button[@]}"; }
+options_stripes=(70 60 100 8)   # the hazard stripes at the options' top left
+options_shown() { game_alive; shows "$question_test" "${options_stripes[@]}"; }
 # The first two lines of Config.cfg encode the full-screen and music switches:
 # equal when both are off (the game starts in a window).
 music_saved_off() { [ "$(sed -n 2p "$1")" = "$(sed -n 1p "$1")" ]; }
@@ -147,7 +148,7 @@ wait_until 10 "Config.cfg in the Cyrillic user folder" test -s "$user_dir/Config
 wait_until 30 "the menu's music" music_heard "$music"
 music_saved_off "$user_dir/Config.cfg" && fail "Config.cfg says the music is off before it was turned off"
 click_at 396 240                                         # Options
-wait_until 10 "the options screen" menu_gone
+wait_until 10 "the options screen" options_shown
 click_at 470 242                                         # music off: saved only when the options are left
 wait_until 10 "the music's end" music_silent "$music"
 wineboot --end-session
