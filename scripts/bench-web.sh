@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
 # Figures of the game in a web page (headless Chromium, loopback), printed as
 # name=value lines: web_transfer_mb, web_menu_ms, web_blank_ms, web_menu_ratio,
-# web_busy_frame_ms, native_busy_frame_ms, web_busy_frame_ratio.
-# Goals: transfer <= 8 MB, menu <= 3 x blank, busy frame <= 2.5 x native.
+# web_slow_link_s, web_slow_link_download_s, web_second_visit_ms,
+# web_offline_start_ms, web_busy_frame_ms, native_busy_frame_ms,
+# web_busy_frame_ratio.
+# Goals: transfer <= 8 MB, menu <= 3 x blank, busy frame <= 2.5 x native, the
+# first frame over 1.6 Mbit/s and 150 ms <= 1.2 x what its bytes take on that
+# link (and never a failure), a start with the network off <= 2 x the same
+# visit online.
 set -euo pipefail
 repo="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$repo"

@@ -2,7 +2,9 @@
 # Builds the game for web pages into build/web/: index.html, the page's
 # script grostan-page.js and its data worker, grostan.js, grostan.wasm,
 # grostan.data (the pictures, sounds and music) with its list
-# grostan-files.json, and the font, each beside a gzip copy the server sends
+# grostan-files.json, grostan-en.data and its list (the English pictures),
+# the font, the manifest with its icons and the service worker grostan-sw.js,
+# each beside a gzip copy the server sends
 # to browsers that accept it (the browser unpacks it as it arrives). A file
 # is copied and compressed again only when it changed.
 # The data and the server come from the native build in build/.
@@ -19,9 +21,10 @@ bash scripts/web/install-web-deps.sh
 # Emscripten's own libraries (libc, libc++ with WebAssembly exceptions) come
 # prebuilt with Debian's package: its read-only cache is used as it is.
 
-# The native build generates the data and builds the server that hosts the page.
+# The native build generates the data and the icons and builds the server
+# that hosts the page.
 [ -f build/CMakeCache.txt ] || cmake -S . -B build -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" >/dev/null
-cmake --build build -j"$jobs" --target game_data grostan-server >/dev/null
+cmake --build build -j"$jobs" --target game_data web_icons grostan-server >/dev/null
 
 # libxmp and libjpeg-turbo are compiled from their Debian sources inside the
 # web build itself (cmake/web_libraries.cmake); the rest is the browser's.
@@ -35,14 +38,21 @@ if [ ! -f "$out/CMakeCache.txt" ]; then
     -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/toolchains/emscripten.cmake" \
     -DGROSTAN_GAME_DIR="$repo/build/game" -DGROSTAN_WEB_SOURCES="$ports/src" "${launcher[@]}" >/dev/null
 fi
-cmake --build "$out" -j"$jobs" --target grostan >/dev/null
+cmake --build "$out" -j"$jobs" --target grostan grostan_web_offline >/dev/null
 
 # What the server publishes, and nothing else of the build. Compressing the
 # data takes longest of all, so a file that has not changed keeps its copy.
 # The gzip copy goes in before the file it is made from: a run cut short in
 # between leaves a file that differs, which the next run compresses again.
 published=(index.html grostan-page.js grostan-data-worker.js grostan.js grostan.wasm grostan.data
-           grostan-files.json grostan-font.ttf)
+           grostan-files.json grostan-font.ttf grostan.webmanifest grostan-sw.js
+           grostan-icon-32.png grostan-icon-192.png grostan-icon-512.png grostan-icon-maskable-512.png)
+# Each other language's pictures and texts, fetched only in that language.
+for f in "$out"/web/grostan-??.data; do
+  [ -e "$f" ] || continue
+  name="$(basename "$f" .data)"
+  published+=("$name.data" "$name-files.json")
+done
 mkdir -p build/web
 for f in "${published[@]}"; do
   from="$out/web/$f" to="build/web/$f"

@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core
   libxmp-dev libjpeg62-turbo-dev libcurl4-openssl-dev
-  libcairo2-dev espeak-ng
+  libcairo2-dev espeak-ng gettext  # gettext: msgfmt compiles po/ at build time
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool imagemagick x11-utils libx11-dev openbox lintian
   clang libclang-rt-14-dev llvm

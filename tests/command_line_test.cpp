@@ -79,6 +79,13 @@ TEST(CommandLineParse, RecordReplayAndBotOptionsSetTheirFields) {
     }
 }
 
+TEST(CommandLineParse, TheLanguageIsTheSystemsUnlessNamed) {
+    EXPECT_EQ(Parse({}).language, std::nullopt);
+    EXPECT_EQ(Parse({"--lang", "en"}).language, Language::kEnglish);
+    EXPECT_EQ(Parse({"--lang=ru"}).language, Language::kRussian);
+    EXPECT_EQ(Parse({"--lang=EN", "--window"}).language, Language::kEnglish);
+}
+
 TEST(CommandLineParse, FaultsNameTheArgumentInOneLine) {
     struct Case {
         std::vector<const char*> args;
@@ -103,6 +110,9 @@ TEST(CommandLineParse, FaultsNameTheArgumentInOneLine) {
         {{"--frames", "4294967296"}, "option '--frames': '4294967296' is not a whole number from 0 to 4294967295"},
         {{"--frames", "12k"}, "option '--frames': '12k' is not a whole number from 0 to 4294967295"},
         {{"--headless=1"}, "option '--headless' takes no value"},
+        {{"--lang", "de"}, "option '--lang': 'de' is not a language of the game (en, ru)"},
+        {{"--lang="}, "option '--lang': '' is not a language of the game (en, ru)"},
+        {{"--lang"}, "option '--lang' needs LANG"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);

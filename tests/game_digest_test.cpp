@@ -35,6 +35,8 @@ void ChangeValue(T& value) {
         value = value ? std::nullopt : std::optional<bool>(true);
     else if constexpr (std::is_same_v<T, std::function<void(const std::string&)>>)
         value = value ? T() : T([](const std::string&) {});
+    else if constexpr (std::is_enum_v<T>)
+        value = static_cast<T>(static_cast<std::underlying_type_t<T>>(value) + 1);
     else
         static_assert(sizeof(T) == 0, "give this kind of member another value here");
 }

@@ -19,7 +19,8 @@ source "$(dirname "$0")/xvfb_game.sh"
 prefix=$work/prefix
 cmake --install "$build_dir" --prefix "$prefix" >"$work/install.log" || fail "install: $(cat "$work/install.log")"
 for f in bin/grostan share/grostan/Data/Graphic.dxg share/grostan/Data/Music.dxw share/grostan/Music/1.xm \
-         share/grostan/Music/2.xm share/grostan/Music/3.xm; do
+         share/grostan/Music/2.xm share/grostan/Music/3.xm share/grostan/Data/en/Graphic.dxg \
+         share/grostan/Data/en/texts.mo; do
     [ -s "$prefix/$f" ] || fail "$f is not installed"
 done
 desktop=$(ls "$prefix"/share/applications/*.desktop)
@@ -41,7 +42,8 @@ start_display
 
 start_installed() {  # start_installed LOG: the installed game from elsewhere, private home
     (cd "$work/elsewhere" && exec env -u SDL_VIDEO_X11_WMCLASS \
-        HOME="$work/home" XDG_DATA_HOME="$work/xdg" SDL_AUDIODRIVER=dummy "$prefix/bin/grostan" >"$1" 2>&1) &
+        HOME="$work/home" XDG_DATA_HOME="$work/xdg" SDL_AUDIODRIVER=dummy LANGUAGE="" LC_ALL="" LC_MESSAGES="" \
+        LANG=C.UTF-8 "$prefix/bin/grostan" >"$1" 2>&1) &
 }
 
 start_installed "$work/game.log"

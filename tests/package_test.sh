@@ -31,6 +31,8 @@ expected=(
   "-rw-r--r-- ./usr/share/doc/grostan/changelog.gz"
   "-rw-r--r-- ./usr/share/grostan/Data/Graphic.dxg"
   "-rw-r--r-- ./usr/share/grostan/Data/Music.dxw"
+  "-rw-r--r-- ./usr/share/grostan/Data/en/Graphic.dxg"
+  "-rw-r--r-- ./usr/share/grostan/Data/en/texts.mo"
   "-rw-r--r-- ./usr/share/grostan/Music/1.xm"
   "-rw-r--r-- ./usr/share/grostan/Music/2.xm"
   "-rw-r--r-- ./usr/share/grostan/Music/3.xm"

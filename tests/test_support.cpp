@@ -15,6 +15,7 @@
 
 #include "assets/asset_names.h"
 #include "libs/Vomark.h"
+#include "platform/formats/data_file.h"
 
 namespace grostan::test {
 
@@ -145,6 +146,38 @@ WaveItem Sound(std::string name, int channels, int rate, size_t frames, bool loo
 }
 
 }  // namespace
+
+std::vector<uint8_t> CompiledTranslation(const std::vector<std::pair<std::string, std::string>>& texts,
+                                         bool bigEndian) {
+    std::vector<uint8_t> out;
+    const auto word = [&](uint32_t v) {
+        for (int k = 0; k < 4; ++k) out.push_back(static_cast<uint8_t>(bigEndian ? v >> (24 - 8 * k) : v >> (8 * k)));
+    };
+    const auto n = static_cast<uint32_t>(texts.size());
+    const uint32_t originals = 28, translations = originals + 8 * n;
+    uint32_t at = translations + 8 * n;
+    for (const uint32_t v : {0x950412deu, 0u, n, originals, translations, 0u, 0u}) word(v);
+    std::string pool;
+    for (const bool second : {false, true})
+        for (const auto& [original, translation] : texts) {
+            const std::string& s = second ? translation : original;
+            word(static_cast<uint32_t>(s.size()));
+            word(at);
+            at += static_cast<uint32_t>(s.size()) + 1;
+            pool += s;
+            pool += '\0';
+        }
+    out.insert(out.end(), pool.begin(), pool.end());
+    return out;
+}
+
+void GameFolder::AddTranslation(Language language) {
+    const std::filesystem::path folder = dir_ / "Data" / std::string(LanguageCode(language));
+    std::filesystem::create_directories(folder);
+    WriteWholeFile((folder / "texts.mo").string(),
+                   CompiledTranslation({{"Гростан", "Grostan"}, {"Гростан [ПАУЗА]", "Grostan [PAUSED]"}}));
+    WriteGraphicFile((folder / "Graphic.dxg").string(), {SolidPicture("menu", 200, 150, kTranslatedMenuColor)});
+}
 
 std::vector<WaveItem> SoundFixture() {
     return {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/main_form.h"
@@ -71,6 +72,9 @@ public:
     explicit GameFolder(bool writeGraphics = true, bool writeSounds = true);
     ~GameFolder();
     const std::filesystem::path& Path() const { return dir_.Path(); }
+    // Data/LANGUAGE/: the window's titles translated, and the "menu" picture
+    // in that language's look (kTranslatedMenuColor), laid over the Russian one.
+    void AddTranslation(Language language);
 
 private:
     TempFolder dir_{"grostan-game"};
@@ -95,14 +99,24 @@ private:
     std::string oldPath_;
 };
 
-// The real form on a headless host.
+inline constexpr uint16_t kTranslatedMenuColor = 0x4321;
+
+// A translation as msgfmt compiles it (a GNU .mo file), in either byte order.
+std::vector<uint8_t> CompiledTranslation(const std::vector<std::pair<std::string, std::string>>& texts,
+                                         bool bigEndian = false);
+
+// The real form on a headless host, in Russian unless told.
 struct HeadlessGame {
     GameFolder folder;
     HeadlessHost host;
     TApplication app{host};
     TMainForm form{app, host};
 
-    HeadlessGame() { form.Create(); }
+    explicit HeadlessGame(Language language = Language::kRussian) {
+        if (language != Language::kRussian) folder.AddTranslation(language);
+        form.ThisRun.InterfaceLanguage = language;
+        form.Create();
+    }
     void Run(uint64_t ms) { app.RunUntil(host.NowMs() + ms); }
     // Delivers the event and whatever the host delivers with it.
     void Send(HostEvent e) {

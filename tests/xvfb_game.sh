@@ -69,7 +69,10 @@ start_game() {
     rm -rf "$folder"
     mkdir -p "$folder"
     cp -r "$game_dir/Data" "$game_dir/Music" "$game_dir/grostan" "$folder/"
-    (cd "$folder" && SDL_AUDIODRIVER=dummy exec ./grostan "$@" >"$folder/game.out" 2>"$folder/game.log") &
+    # The interface's language comes from the locale: the game's own Russian
+    # unless a test names another in `game_locale`.
+    (cd "$folder" && SDL_AUDIODRIVER=dummy LANGUAGE="" LC_ALL="" LC_MESSAGES="" LANG="${game_locale:-C.UTF-8}" \
+        exec ./grostan "$@" >"$folder/game.out" 2>"$folder/game.log") &
     game_pid=$!
     game_log=$folder/game.log
 }
@@ -80,11 +83,13 @@ game_alive() {
     kill -0 "$game_pid" 2>/dev/null || fail "the game exited: $(cat "${1:-${game_log:-/dev/null}}")"
 }
 
-# find_window [LOG]: waits for the window titled Гростан of `game_pid`; LOG is
-# shown should the game exit first.
+# find_window [LOG]: waits for the window titled `window_title` (Гростан
+# unless a test sets another) of `game_pid`; LOG is shown should the game
+# exit first.
+window_title="Гростан"
 find_window() {
     wid=""
-    wait_until 30 "a window titled Гростан" window_found "${1:-${game_log:-/dev/null}}"
+    wait_until 30 "a window titled $window_title" window_found "${1:-${game_log:-/dev/null}}"
     place_window
 }
 
@@ -100,7 +105,7 @@ window_found() {
     game_alive "$1"
     # Searching by name does not match Cyrillic titles, so look through the game's windows.
     for w in $(xdotool search --pid "$game_pid" 2>/dev/null || true); do
-        [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "Гростан" ] && wid=$w
+        [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$window_title" ] && wid=$w
     done
     [ -n "$wid" ]
 }

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The game built for web pages, played in headless Chromium against the real
 # grostan-server --web: menu, start, a shot, the pause, an option and a high
-# score kept over a reload, a result on the server's table, and pages whose
-# data download fails. Screenshots go to
-# build/web-test/screenshots.
+# score kept over a reload, a result on the server's table; the page on a bad
+# network (installable, a start without the network, a stalled or dead
+# download, a slow link); and pages whose data download fails. Screenshots go
+# to build/web-test/screenshots.
 set -euo pipefail
 repo="$(cd "$(dirname "$0")/../.." && pwd)"
 cd "$repo"
@@ -17,6 +18,7 @@ rm -rf "$shots" && mkdir -p "$shots"
 status=0
 node build/web-test/game_test.mjs "$web_url" "$shots" || status=$?
 [ $status -eq 0 ] || { echo "test-web: server log:"; tail -20 "$work/server.log"; }
+node build/web-test/network_test.mjs "$web_url" "$shots" build/server/grostan-server build/web || { status=1; echo "test-web: server log:"; tail -20 "$work/server.log"; }
 
 # Pages whose data is missing, cut off or longer than its list, each in a
 # folder of its own beside the real page's files.
@@ -45,10 +47,10 @@ if [ -z "$bad_url" ]; then
   exit 1
 fi
 node build/web-test/bad_downloads.mjs \
-  "${bad_url}no-data/index.html" "grostan.data: HTTP 404" \
-  "${bad_url}cut-data/index.html" "grostan.data is 1000 bytes, not" \
-  "${bad_url}long-data/index.html" "grostan.data is larger than grostan-files.json says" \
-  "${bad_url}no-list/index.html" "grostan-files.json: HTTP 404" || status=$?
+  "${bad_url}no-data/index.html" "grostan.data: ответ сервера HTTP 404" \
+  "${bad_url}cut-data/index.html" "grostan.data — 1000 байт вместо" \
+  "${bad_url}long-data/index.html" "grostan.data больше, чем сказано в grostan-files.json" \
+  "${bad_url}no-list/index.html" "grostan-files.json: ответ сервера HTTP 404" || status=$?
 kill "$bad_pid" 2>/dev/null || true
 wait "$bad_pid" 2>/dev/null || true
 rm -rf "$work"

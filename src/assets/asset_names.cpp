@@ -35,6 +35,8 @@ std::vector<std::string> RequiredPictureNames() {
     n.insert(n.end(), {"cifra_prefix", "level", "Lifes_1", "Lifes_2", "Lifes_3", "Health_percent"});
     // Letters: every Windows-1251 letter from А (192) to я (255), doubled digits, the cursor.
     for (int c = 192; c <= 255; ++c) n.push_back(LetterPicture(static_cast<unsigned char>(c)));
+    // Latin a..z: names typed with the English interface.
+    for (char c = 'a'; c <= 'z'; ++c) n.push_back(LetterPicture(static_cast<unsigned char>(c)));
     for (char d = '0'; d <= '9'; ++d) n.push_back(DoubledDigitPicture(d));
     n.emplace_back(kCursorPicture);
     // Effects, gun, crosshairs, fire mode.

@@ -54,6 +54,8 @@ TMainForm::~TMainForm() {
 
 void TMainForm::Create() {
     Application.SetMainForm(this);
+    Texts = TTranslation::Load(ThisRun.InterfaceLanguage);
+    Application.SetMessageTitle(Texts.Say(kGameTitle));
     SetCaption(kCaption);
     DXTimer.Interval = 30;
     DXTimer.OnTimer = [this](int lag) { DXTimerTimer(lag); };
@@ -78,7 +80,7 @@ void TMainForm::Create() {
 }
 
 void TMainForm::SetCaption(const char* cp1251) {
-    caption_ = cp1251;
+    caption_ = Texts.Say(cp1251);
     HostWindow.SetCaption(caption_);
 }
 
@@ -105,6 +107,9 @@ void TMainForm::FormCreate() {
 
     // 16-bit surfaces need no palette, so the collection's colour table is not built.
     ImageList.LoadFromFile(DataFile(kGraphicFile));
+    // Another language's pictures replace the ones whose words differ, by name.
+    if (ThisRun.InterfaceLanguage != Language::kRussian && LanguageAvailable(ThisRun.InterfaceLanguage))
+        ImageList.OverrideFromFile(DataFile(LanguageFolder(ThisRun.InterfaceLanguage) + "/Graphic.dxg"));
 
     Play.GameOverPending = false;
     Play.LifeLost = false;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "libs/FMOD.h"
+#include "platform/system/language.h"
 
 namespace grostan {
 
@@ -87,6 +88,9 @@ struct RunOptions {
     // Told why Config.cfg could not be saved (the stored file then stays as it
     // was); the program says it where the player can read it.
     std::function<void(const std::string&)> SaveProblem;
+    // The interface's words (--lang, else the system's). Russian, the game's
+    // own, is what the stored recordings replay in.
+    Language InterfaceLanguage = Language::kRussian;
 };
 
 }  // namespace grostan

@@ -343,7 +343,7 @@ void TMainForm::FormKeyPress(unsigned char key) {
     if (!GamegoEdit.Checked) return;
     TEdit* field = FScreen == gsOptions ? &Edit1 : FScreen == gsGameOver ? &Edit2 : nullptr;
     if (!field || field->Text.size() >= kFieldLength) return;
-    if (const unsigned char c = NameFieldCharacter(key)) field->Text += static_cast<char>(c);
+    if (const unsigned char c = NameFieldCharacter(key, NameLetters())) field->Text += static_cast<char>(c);
 }
 
 }  // namespace grostan

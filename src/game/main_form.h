@@ -16,10 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "codec/submission_rules.h"
 #include "game/advertising.h"
 #include "game/form_state.h"
 #include "game/high_scores.h"
 #include "game/screens.h"
+#include "game/translation.h"
 #include "libs/FMOD.h"
 #include "platform/forms/application.h"
 #include "platform/dx/dxdraw.h"
@@ -103,6 +105,7 @@ public:
     GameplayState Play;
     AdvertisingState Ads;
     RunOptions ThisRun;  // set before Create
+    TTranslation Texts;  // the game's own texts in ThisRun's language, loaded by Create
 
     PascalRandom Rand;  // the game's one generator
 
@@ -121,6 +124,11 @@ public:
     // at once, with no question, no promo screen and no link opened.
     void ShutdownOnSignal();
     void SetCaption(const char* cp1251);
+    // The letters typed and written in the text fields: the Russian
+    // interface keeps its own; the English one adds Latin a..z.
+    NameAlphabet NameLetters() const {
+        return ThisRun.InterfaceLanguage == Language::kRussian ? NameAlphabet::kRussian : NameAlphabet::kRussianAndLatin;
+    }
     const std::string& Caption() const { return caption_; }
 
     // ---- Screen machine and frame loop (screen_machine.cpp).

@@ -159,14 +159,15 @@ void TMainForm::ShowScore(int CenterX, int Y, const std::string& Prefix) {
 }
 
 void TMainForm::WriteText(const std::string& Text, double Scale, double X, double Y) {
+    const bool latin = NameLetters() == NameAlphabet::kRussianAndLatin;
     double x = X;
     for (const char ch : Text) {
         const auto c = static_cast<unsigned char>(ch);
         std::string glyph;
         if (c >= '0' && c <= '9')
             glyph = std::string(2, ch);  // digits have doubled names ("Bukva_77")
-        else if (c >= 192)
-            glyph = std::string(1, ch);  // А..я; everything else is skipped without advancing
+        else if (c >= 192 || (latin && c >= 'a' && c <= 'z'))
+            glyph = std::string(1, ch);  // А..я, and a..z in English; the rest is skipped without advancing
         else
             continue;
         NewSprite<Bukva>(&SpriteEngine, glyph, Scale, x, Y);

@@ -42,6 +42,11 @@ std::string Count(std::optional<uint32_t>& field, std::string_view value) {
     return {};
 }
 
+std::string InterfaceLanguage(std::optional<Language>& field, std::string_view value) {
+    field = LanguageFromCode(value);
+    return field ? std::string() : "'" + std::string(value) + "' is not a language of the game (en, ru)";
+}
+
 constexpr std::array kOptions{
     Option{"--help", "", "show this list and exit",
            [](CommandLine& l, std::string_view) { l.action = CommandLine::Action::kHelp; return std::string(); }},
@@ -51,6 +56,8 @@ constexpr std::array kOptions{
            [](CommandLine& l, std::string_view) { l.fullScreen = true; return std::string(); }},
     Option{"--window", "", "play in a window this time (the saved choice stays)",
            [](CommandLine& l, std::string_view) { l.fullScreen = false; return std::string(); }},
+    Option{"--lang", "LANG", "the interface's language, en or ru (else the system's; Russian by default)",
+           [](CommandLine& l, std::string_view v) { return InterfaceLanguage(l.language, v); }},
     Option{"--data-dir", "DIR", "read Data/ and Music/ from DIR",
            [](CommandLine& l, std::string_view v) { return NonEmpty(l.dataDir, v, "the data folder"); }},
     Option{"--user-dir", "DIR", "keep settings, scores and downloads in DIR",

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/system/language.h"
+
 namespace grostan {
 
 inline constexpr std::string_view kProgramName = "grostan";
@@ -29,6 +31,7 @@ struct CommandLine {
     bool headless = false;               // --headless: no window, no sound device, virtual time
     std::optional<uint32_t> botSeed;     // --bot SEED: the built-in player plays
     std::optional<uint32_t> frames;      // --frames N: stop after N frames
+    std::optional<Language> language;    // --lang en|ru: else the system's language
 };
 
 // args: the arguments after the program name. Both "--name value" and

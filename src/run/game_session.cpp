@@ -101,6 +101,7 @@ int RunLive(const SessionOptions& options, const WindowFactory& openWindow, std:
     const auto frames = [&] { return recorder ? recorder->Frames() : counter.frames; };
 
     const std::optional<std::string> settings = ReadWholeFile(game.form.ThisRun.SettingsFile);
+    game.form.ThisRun.InterfaceLanguage = options.language;
     game.form.Create();
     const uint32_t startSeed = game.form.Rand.RandSeed;
     if (options.botSeed) {
@@ -145,6 +146,7 @@ int RunReplay(const SessionOptions& options, const WindowFactory& openWindow, st
     Game game(replay);
     game.app.SetObserver(&replay);
     game.form.ThisRun.SettingsFile = settings;
+    game.form.ThisRun.InterfaceLanguage = options.language;
     game.form.Create();
     if (game.form.Rand.RandSeed != recording.seed)
         return Fail(err, "the game starts differently from the recorded one (generator seed " +

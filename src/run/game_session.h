@@ -13,6 +13,8 @@
 
 #include "platform/host/host.h"
 
+#include "platform/system/language.h"
+
 namespace grostan {
 
 struct SessionOptions {
@@ -22,6 +24,9 @@ struct SessionOptions {
     std::optional<uint32_t> botSeed;              // the bot plays, from this seed
     std::optional<uint32_t> frames;               // stop after this many frame ticks
     bool displayChoice = false;                   // --fullscreen or --window given
+    // --lang only: a recording holds no language, so these runs never take
+    // the system's, and the stored recordings replay in Russian anywhere.
+    Language language = Language::kRussian;
 
     // Plain play: nothing above asked for.
     bool Plain() const { return !record && !replay && !headless && !botSeed && !frames; }

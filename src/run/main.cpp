@@ -17,6 +17,7 @@
 #include "platform/system/desktop.h"
 #include "platform/system/game_folders.h"
 #include "platform/system/instance_lock.h"
+#include "platform/system/language.h"
 #include "platform/text/text.h"
 #include "run/command_line.h"
 #include "run/game_session.h"
@@ -29,9 +30,10 @@ namespace fs = std::filesystem;
 // The box may say it in the player's words; the terminal line names the options.
 void Complain(const std::string& message) { grostan::WriteToTerminal(stderr, "grostan: " + message + "\n"); }
 
-int Fail(const std::string& message, bool dialog = true, const std::string& forThePlayer = {}) {
+int Fail(const std::string& message, bool dialog = true, const std::string& forThePlayer = {},
+         const std::string& title = {}) {
     Complain(message);
-    if (dialog) grostan::ShowStartupError(forThePlayer.empty() ? message : forThePlayer);
+    if (dialog) grostan::ShowStartupError(forThePlayer.empty() ? message : forThePlayer, title);
     return 1;
 }
 
@@ -42,6 +44,17 @@ constexpr const char* kAlreadyRunning =
 std::string NoDataForThePlayer(const fs::path& dataFolder) {
     return "Не найдены файлы игры: в папке «" + grostan::PathUtf8(dataFolder) +
            "» нет картинок и звуков Гростана. Установите игру заново или распакуйте архив целиком.";
+}
+
+// A message for the player in the interface's language (UTF-8 in and out);
+// as written when its translation cannot be read.
+std::string InPlayersWords(const char* russian, grostan::Language language) {
+    try {
+        const grostan::TTranslation texts = grostan::TTranslation::Load(language);
+        return grostan::Cp1251ToUtf8(texts.Say(grostan::Utf8ToCp1251(russian)));
+    } catch (const std::exception&) {
+        return russian;
+    }
 }
 
 grostan::FolderChoice ChooseFolders(const grostan::CommandLine& line) {
@@ -71,7 +84,7 @@ std::unique_ptr<grostan::Host> OpenWindow() {
     return grostan::CreateSdlHost({kIconSize, grostan::IconPixels(kIconSize)});
 }
 
-int RunGame(const grostan::CommandLine& line) {
+int RunGame(const grostan::CommandLine& line, grostan::Language language) {
     std::unique_ptr<grostan::Host> host;
     try {
         host = OpenWindow();
@@ -84,6 +97,7 @@ int RunGame(const grostan::CommandLine& line) {
         grostan::TMainForm form(app, *host);
         form.ThisRun.FullScreen = line.fullScreen;
         form.ThisRun.SaveProblem = Complain;
+        form.ThisRun.InterfaceLanguage = language;
         form.Create();
         app.Run();
     } catch (const std::exception& e) {
@@ -104,6 +118,7 @@ grostan::SessionOptions SessionFrom(const grostan::CommandLine& line) {
     o.botSeed = line.botSeed;
     o.frames = line.frames;
     o.displayChoice = line.fullScreen.has_value();
+    o.language = line.language.value_or(grostan::Language::kRussian);
     return o;
 }
 
@@ -133,11 +148,12 @@ int main(int argc, char** argv) {
 
     // A replay writes none of the player's files, so it may run beside the game.
     if (session.replay) return grostan::RunSession(session, OpenWindow, std::cout, std::cerr);
+    const grostan::Language language = line.language.value_or(grostan::SystemLanguage());
     const grostan::InstanceLock lock(grostan::kLockFile);
     if (lock.state() == grostan::InstanceLock::State::kBusy)
         return Fail("the game is already running for the user folder " + grostan::PathUtf8(folders.user) +
                         "; close it first, or start this one with --user-dir DIR",
-                    dialog, kAlreadyRunning);
+                    dialog, InPlayersWords(kAlreadyRunning, language), InPlayersWords("Гростан", language));
     if (!session.Plain()) return grostan::RunSession(session, OpenWindow, std::cout, std::cerr);
-    return RunGame(line);
+    return RunGame(line, language);
 }

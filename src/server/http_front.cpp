@@ -509,7 +509,8 @@ private:
                          Query(c),
                          request.client,
                          {Header(c, "Accept-Encoding"), Header(c, "If-None-Match"), Header(c, "If-Modified-Since"),
-                          Header(c, "Range"), Header(c, "If-Range")}};
+                          Header(c, "Range"), Header(c, "If-Range")},
+                         Header(c, "Accept-Language")};
         request.command = Command(call.query);
         if (handlers->now) {
             std::optional<Reply> reply = Attempt([&] { return handlers->now(call); });

@@ -44,6 +44,7 @@ struct HttpRequest {
     QueryParams query;
     std::string client;  // the player's address, as the rate limit and the log know it
     FileHeaders fileHeaders;
+    std::string acceptLanguage;  // the table page's language
 };
 
 using HttpHandler = std::function<Reply(const HttpRequest&)>;

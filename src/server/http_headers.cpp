@@ -105,6 +105,19 @@ bool AcceptsGzip(std::string_view acceptEncoding) {
     return named.value_or(any.value_or(0)) > 0;
 }
 
+Language PreferredLanguage(std::string_view acceptLanguage) {
+    Language best = Language::kRussian;
+    int bestWeight = 0;
+    for (const auto& [tag, weight] : WeightedList(acceptLanguage)) {
+        const std::optional<Language> language = LanguageFromTag(tag);
+        if (language && weight > bestWeight) {
+            best = *language;
+            bestWeight = weight;
+        }
+    }
+    return best;
+}
+
 bool NoneMatch(std::string_view ifNoneMatch, std::string_view etag) {
     if (Trimmed(ifNoneMatch) == "*") return true;
     bool found = false;

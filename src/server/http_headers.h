@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/system/language.h"
+
 namespace grostan::server {
 
 // The request's headers that the answer with a file depends on, as sent.
@@ -33,6 +35,11 @@ std::vector<std::pair<std::string, int>> WeightedList(std::string_view header);
 // by its old name x-gzip (which HTTP says to treat the same), or by "*"
 // when gzip is not named. "gzip;q=0" refuses it; "notgzip" is another coding.
 bool AcceptsGzip(std::string_view acceptEncoding);
+
+// The language of the table page for an Accept-Language header: of the
+// languages it names that we have, the one of the highest weight (the first
+// of equal weights); Russian, the game's own, when it names none.
+Language PreferredLanguage(std::string_view acceptLanguage);
 
 // True when If-None-Match holds `etag` (compared weakly, as that header is:
 // W/ ignored) or is "*". `etag` is a quoted strong tag.

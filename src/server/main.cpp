@@ -117,10 +117,13 @@ int Serve(const ServerOptions& options) {
                  options.dbTimeout);
     const std::unique_ptr<ScoreStore> store =
         OpenScoreStore(options.db, static_cast<size_t>(options.workers), options.dbTimeout);
-    ScoreService service(*store, {{options.key, options.maxScore}, options.rate});
-    front.Route("/cgi/version.pl", {[&service](const HttpRequest& request) { return service.Ready(request.query); },
+    // Beside the game, the table links back to its page (the folder's index.html).
+    ScoreService service(*store, {{options.key, options.maxScore}, options.rate, files ? "/" : ""});
+    front.Route("/cgi/version.pl", {[&service](const HttpRequest& request) {
+                                        return service.Ready(request.query, request.acceptLanguage);
+                                    },
                                     [&service](const HttpRequest& request) {
-                                        return service.Handle(request.query, request.client);
+                                        return service.Handle(request.query, request.client, request.acceptLanguage);
                                     }});
     if (files) {
         // A file is answered from the thread that watches the sockets: it

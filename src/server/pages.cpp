@@ -52,13 +52,21 @@ std::string DateText(int64_t time) {
 
 namespace {
 
-constexpr const char* kPageHead = R"(<!DOCTYPE html>
-<html lang="ru">
-<head>
-<meta charset="utf-8">
-<meta name="viewport" content="width=device-width, initial-scale=1">
-<title>Гростан — лучшие результаты</title>
-<style>
+// The page's own words. The game's translations are drawn into its pictures
+// at build time; the server carries its few words itself.
+struct PageWords {
+    const char* code;
+    const char* title;
+    const char* empty;
+    const char* columns[4];  // name, score, city, date
+    const char* play;        // the link back to the game
+};
+constexpr PageWords kRussianWords{"ru", "Гростан — лучшие результаты", "Результатов пока нет.",
+                                  {"Имя", "Очки", "Город", "Дата"}, "Играть в Гростан"};
+constexpr PageWords kEnglishWords{"en", "Grostan — high scores", "No results yet.",
+                                  {"Name", "Score", "City", "Date"}, "Play Grostan"};
+
+constexpr const char* kPageStyle = R"(<style>
 body{margin:0;padding:1rem;background:#1b2115;color:#e9e4cf;font:16px/1.4 system-ui,sans-serif}
 h1{margin:.2rem 0 1rem;font-size:1.6rem;color:#f0c75e;text-align:center;letter-spacing:.05em}
 div.scroll{max-width:42rem;margin:0 auto;overflow-x:auto}
@@ -70,23 +78,29 @@ td.rank,td.score{text-align:right;font-variant-numeric:tabular-nums}
 td.name{font-weight:600}
 td.date{color:#b9b39c}
 p.empty{text-align:center;color:#b9b39c}
+p.game{text-align:center;margin:1.2rem 0}
+p.game a{display:inline-block;padding:.6rem 1.4rem;border:2px solid #f0c75e;border-radius:.3rem;color:#f0c75e;
+font-weight:600;text-decoration:none}
 @media (max-width:30rem){body{padding:.4rem;font-size:14px}h1{font-size:1.3rem}th,td{padding:.35rem .2rem}}
 </style>
-</head>
-<body>
-<h1>Гростан — лучшие результаты</h1>
 )";
 
 }  // namespace
 
-std::string ScoreTablePage(const std::vector<ScoreRow>& rows) {
-    std::string page = kPageHead;
+std::string ScoreTablePage(const std::vector<ScoreRow>& rows, Language language, std::string_view gameLink) {
+std::string ScoreTablePage(const std::vector<ScoreRow>& rows, Language language) {
+    const PageWords& w = language == Language::kEnglish ? kEnglishWords : kRussianWords;
+    std::string page = std::string("<!DOCTYPE html>\n<html lang=\"") + w.code +
+                       "\">\n<head>\n<meta charset=\"utf-8\">\n"
+                       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>" +
+                       w.title + "</title>\n" + kPageStyle + "</head>\n<body>\n<h1>" + w.title + "</h1>\n";
     if (rows.empty()) {
-        page += "<p class=\"empty\">Результатов пока нет.</p>\n";
+        page += std::string("<p class=\"empty\">") + w.empty + "</p>\n";
     } else {
         // Names and dates never break; on a narrow screen the table scrolls as a whole.
-        page += "<div class=\"scroll\">\n<table id=\"scores\">\n<thead><tr><th>#</th><th>Имя</th><th>Очки</th><th>Город</th><th>Дата</th>"
-                "</tr></thead>\n<tbody>\n";
+        page += "<div class=\"scroll\">\n<table id=\"scores\">\n<thead><tr><th>#</th>";
+        for (const char* column : w.columns) page += std::string("<th>") + column + "</th>";
+        page += "</tr></thead>\n<tbody>\n";
         int rank = 0;
         for (const ScoreRow& row : rows) {
             page += "<tr><td class=\"rank\">" + std::to_string(++rank) + "</td><td class=\"name\">" +
@@ -96,6 +110,8 @@ std::string ScoreTablePage(const std::vector<ScoreRow>& rows) {
         }
         page += "</tbody>\n</table>\n</div>\n";
     }
+    if (!gameLink.empty())
+        page += "<p class=\"game\"><a id=\"game\" href=\"" + EscapeHtml(gameLink) + "\">" + w.play + "</a></p>\n";
     page += "</body>\n</html>\n";
     return page;
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/system/language.h"
 #include "server/score_store.h"
 
 namespace grostan::server {
@@ -17,8 +18,11 @@ std::string EscapeJson(std::string_view text);
 // "YYYY-MM-DD" of a time in seconds since 1970, UTC.
 std::string DateText(int64_t time);
 
-// Rank, name, score, city and date of each row, best first.
-std::string ScoreTablePage(const std::vector<ScoreRow>& rows);
+// Rank, name, score, city and date of each row, best first; the page's own
+// words in `language`; with a link back to the game when it is served beside
+// the table (gameLink, a path of this server), none otherwise.
+std::string ScoreTablePage(const std::vector<ScoreRow>& rows, Language language = Language::kRussian,
+                           std::string_view gameLink = {});
 std::string ScoreTableJson(const std::vector<ScoreRow>& rows);
 
 }  // namespace grostan::server

@@ -5,6 +5,7 @@
 #include "links/online_settings.h"
 #include "platform/text/text.h"
 #include "server/client_address.h"
+#include "server/http_headers.h"
 #include "server/pages.h"
 #include "server/tokens.h"
 
@@ -50,6 +51,11 @@ std::string TableForm(const QueryParams& query, Reply& refusal) {
     return format ? *format : "html";
 }
 
+// The cache's name for a form: a page per language, one JSON for all.
+std::string CopyName(const std::string& form, Language language) {
+    return form == "json" ? form : form + "/" + std::string(LanguageCode(language));
+}
+
 }  // namespace
 
 int64_t SystemClockMs() {
@@ -65,7 +71,7 @@ ScoreService::ScoreService(ScoreStore& store, ServiceSettings settings, Clock cl
       // Every submission needs a greeting first; a lost one may be asked again.
       greetings_(settings.ratePerMinute * 2) {}
 
-std::optional<Reply> ScoreService::Ready(const QueryParams& query) {
+std::optional<Reply> ScoreService::Ready(const QueryParams& query, const std::string& acceptLanguage) {
     Reply refusal;
     const Command command = Read(query, refusal);
     if (command == Command::kRefused) return refusal;
@@ -73,10 +79,10 @@ std::optional<Reply> ScoreService::Ready(const QueryParams& query) {
     const std::string form = TableForm(query, refusal);
     if (form.empty()) return refusal;
     const std::optional<uint64_t> version = store_.ScoresVersion();
-    return version ? table_.Find(form, *version) : std::nullopt;
+    return version ? table_.Find(CopyName(form, PreferredLanguage(acceptLanguage)), *version) : std::nullopt;
 }
 
-Reply ScoreService::Handle(const QueryParams& query, const std::string& address) {
+Reply ScoreService::Handle(const QueryParams& query, const std::string& address, const std::string& acceptLanguage) {
     Reply refusal;
     const Command command = Read(query, refusal);
     if (command == Command::kRefused) return refusal;
@@ -84,7 +90,7 @@ Reply ScoreService::Handle(const QueryParams& query, const std::string& address)
         if (command == Command::kGreet) return Greet(address);
         if (command == Command::kSubmit) return Submit(query, address);
         const std::string form = TableForm(query, refusal);
-        return form.empty() ? refusal : Show(form);
+        return form.empty() ? refusal : Show(form, PreferredLanguage(acceptLanguage));
     } catch (const StoreError& e) {
         // The players see one word; the operator's log gets the database's own.
         Reply reply = Word(503, "unavailable");
@@ -116,14 +122,16 @@ Reply ScoreService::Submit(const QueryParams& query, const std::string& address)
     return Word(200, "OK");
 }
 
-Reply ScoreService::Show(const std::string& form) {
+Reply ScoreService::Show(const std::string& form, Language language) {
     // The version before the rows: a row stored in between makes the copy
     // out of date at once, never a stale copy that looks current.
     const std::optional<uint64_t> version = store_.ScoresVersion();
     const std::vector<ScoreRow> rows = store_.Best(kTableRows);
     Reply reply = form == "json" ? MakeReply(200, "application/json", ScoreTableJson(rows), "json")
-                                 : MakeReply(200, "text/html; charset=utf-8", ScoreTablePage(rows), "page");
-    if (version) table_.Keep(form, *version, reply);
+                                 : MakeReply(200, "text/html; charset=utf-8", ScoreTablePage(rows, language, settings_.gameLink), "page");
+    // Caches on the way keep one page per language.
+    if (form != "json") reply.headers.emplace_back("Vary", "Accept-Language");
+    if (version) table_.Keep(CopyName(form, language), *version, reply);
     return reply;
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/system/language.h"
 #include "server/rate_limiter.h"
 #include "server/reply.h"
 #include "server/score_store.h"
@@ -20,6 +21,7 @@ namespace grostan::server {
 struct ServiceSettings {
     SubmissionRules rules;
     int ratePerMinute = 10;
+    std::string gameLink;  // where the table page links back to the game; empty: no game here
 };
 
 // Milliseconds since 1970; tests pass a clock of their own.
@@ -35,13 +37,14 @@ public:
     // The answer when it needs no database: a refusal, or the table as
     // last rendered while the scores have not changed since. Nothing
     // otherwise: then Handle, which may wait.
-    std::optional<Reply> Ready(const QueryParams& query);
-    Reply Handle(const QueryParams& query, const std::string& address);
+    // The table page speaks the first language of `acceptLanguage` we have.
+    std::optional<Reply> Ready(const QueryParams& query, const std::string& acceptLanguage = {});
+    Reply Handle(const QueryParams& query, const std::string& address, const std::string& acceptLanguage = {});
 
 private:
     Reply Greet(const std::string& address);
     Reply Submit(const QueryParams& query, const std::string& address);
-    Reply Show(const std::string& form);
+    Reply Show(const std::string& form, Language language);
 
     ScoreStore& store_;
     const ServiceSettings settings_;

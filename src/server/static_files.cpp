@@ -135,6 +135,7 @@ std::string StaticFiles::ContentType(const fs::path& file) {
     if (ext == ".wasm") return "application/wasm";
     if (ext == ".css") return "text/css; charset=utf-8";
     if (ext == ".json") return "application/json";
+    if (ext == ".webmanifest") return "application/manifest+json";
     if (ext == ".png") return "image/png";
     if (ext == ".ico") return "image/x-icon";
     if (ext == ".ttf") return "font/ttf";

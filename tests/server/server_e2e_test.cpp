@@ -203,6 +203,7 @@ TEST_F(TwoServers, RefusalsAreStoredNowhereAndMarkupShowsEscaped) {
     const Answer page = Get(*b, "prg=Brimlak&show&type=0");
     EXPECT_EQ(page.body.find("<script>"), std::string::npos);
     EXPECT_NE(page.body.find("<td class=\"city\">&lt;script&gt;</td>"), std::string::npos) << page.body;
+    EXPECT_EQ(page.body.find("<a "), std::string::npos) << "without --web there is no game to link back to";
     const Answer json = Get(*b, "prg=Brimlak&show&type=0&format=json");
     EXPECT_NE(json.body.find("\"city\":\"\\u003cscript\\u003e\""), std::string::npos) << json.body;
     EXPECT_EQ(Get(*a, "prg=Other&show&type=0").status, 404);

@@ -26,7 +26,6 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-double MsSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
 
 // A loopback address of its own for the n-th client, as different players have.
 // The log once it holds `text` (a line is written when its answer has gone), or as it is after kEventLimit.
@@ -53,12 +52,11 @@ struct OneServer : ::testing::Test {
         server = std::make_unique<ServerProcess>(db.Url(), args, dir.Path() / "server.log");
     }
     std::string Log(const std::string& awaited = "") const { return LogWith(dir.Path() / "server.log", awaited); }
-    // A page fetched by a fresh connection; its time in ms, or -1 without a 200.
-    double TimedPage(const std::string& from = "127.0.0.1") const {
-        const auto t0 = Clock::now();
+    // Whether a fresh connection from `from` gets the page.
+    bool PageAnswered(const std::string& from = "127.0.0.1") const {
         RawSocket s(server->Port(), from);
-        if (!s.Send(PageRequest("Connection: close\r\n"))) return -1;
-        return s.ReadResponse(30000).status == 200 ? MsSince(t0) : -1;
+        return s.Send(PageRequest("Connection: close\r\n")) &&
+               s.ReadResponse(static_cast<int>(kEventLimit.count())).status == 200;
     }
 };
 
@@ -79,9 +77,11 @@ TEST_F(OneServer, TricklingSocketsHoldNoOneUpAndAreCutAtTheirDeadline) {
     });
     // The normal request comes while every trickler is part-way through its own.
     EXPECT_TRUE(WaitUntil([&] { return bytesSent >= 1; })) << "the tricklers did not start";
-    const double ms = TimedPage();
-    EXPECT_GE(ms, 0) << "a normal request is answered";
-    EXPECT_LT(ms, 2000) << "and soon";
+    EXPECT_TRUE(PageAnswered()) << "a normal request is answered";
+    // Before the tricklers' own deadline: a server that handed them its workers would answer only after the cut.
+    int stillOpen = 0;
+    for (auto& s : slow) stillOpen += s->ClosedWithin(1) ? 0 : 1;
+    EXPECT_EQ(stillOpen, 32) << "the page came only once tricklers had been cut";
 
     SCOPED_TRACE("each trickler loses its connection at its deadline, having got no answer");
     for (auto& s : slow) EXPECT_TRUE(s->ClosedWithin(6000));
@@ -90,25 +90,24 @@ TEST_F(OneServer, TricklingSocketsHoldNoOneUpAndAreCutAtTheirDeadline) {
     EXPECT_NE(Log("cut: no whole").find("cut: no whole request within 3 s"), std::string::npos) << Log();
 }
 
-TEST_F(OneServer, TwelveBrowserLikeVisitorsASecondEachGetThePageQuickly) {
-    Start({});
+TEST_F(OneServer, TwelveBrowserLikeVisitorsASecondEachGetThePageWhileEarlierOnesStayConnected) {
+    // Idle connections live for a minute here, so no visitor can be served by someone else's cut.
+    Start({"--idle-timeout", "60"});
     // Like a browser: one connection for the page and one opened ahead, both left open afterwards.
     std::vector<std::unique_ptr<RawSocket>> kept;
-    std::vector<double> waits;
     const auto start = Clock::now();
     for (int v = 0; v < 60; ++v) {
         std::this_thread::sleep_until(start + std::chrono::milliseconds(v * 1000 / 12));
-        const auto t0 = Clock::now();
         kept.push_back(std::make_unique<RawSocket>(server->Port(), Address(v)));
         kept.push_back(std::make_unique<RawSocket>(server->Port(), Address(v)));
         RawSocket& page = *kept[kept.size() - 2];
         ASSERT_TRUE(page.Send(PageRequest()));
-        const RawSocket::Response r = page.ReadResponse(30000);
-        EXPECT_EQ(r.status, 200) << "visitor " << v;
-        waits.push_back(MsSince(t0));
+        const RawSocket::Response r = page.ReadResponse(static_cast<int>(kEventLimit.count()));
+        ASSERT_EQ(r.status, 200) << "visitor " << v << " waited for a connection of an earlier one to go";
     }
-    std::sort(waits.begin(), waits.end());
-    EXPECT_LT(waits.back(), 1000) << "the slowest of 60 visitors; median " << waits[waits.size() / 2] << " ms";
+    int open = 0;
+    for (auto& s : kept) open += s->ClosedWithin(1) ? 0 : 1;
+    EXPECT_EQ(open, 120) << "no visitor's connection was cut to make room";
 }
 
 TEST_F(OneServer, HostileRequestsGetShortRefusalsAndOddOnesStillAnAnswer) {
@@ -177,7 +176,7 @@ TEST_F(OneServer, HugeHeadersFromManySocketsLeaveMemoryBounded) {
     }
     const long after = server->RssKb();
     EXPECT_LT(after - before, 16 * 1024) << "160 MB of headers sent; kB before " << before << ", after " << after;
-    EXPECT_GE(TimedPage(), 0);
+    EXPECT_TRUE(PageAnswered());
 }
 
 TEST_F(OneServer, OnlyATrustedProxyNamesTheClient) {
@@ -390,7 +389,7 @@ TEST_F(OneServer, IdleSocketsFromManyAddressesLeaveRoomForANewVisitor) {
             ASSERT_EQ(idle.back()->ReadResponse(10000).status, 200);
         }
     }
-    for (int v = 0; v < 20; ++v) EXPECT_GE(TimedPage(Address(100 + v)), 0) << "visitor " << v << " refused";
+    for (int v = 0; v < 20; ++v) EXPECT_TRUE(PageAnswered(Address(100 + v))) << "visitor " << v << " refused";
     EXPECT_NE(Log("needed the room").find("closed: its connection had waited longest, and 127.0."), std::string::npos)
         << Log();
 }

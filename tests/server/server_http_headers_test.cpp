@@ -106,5 +106,26 @@ TEST(HttpHeaders, DatesAreImfFixdatesBothWays) {
         EXPECT_FALSE(ParseHttpDate(text)) << text;
 }
 
+TEST(HttpHeaders, AcceptLanguagePicksTheWeightiestLanguageWeHaveElseRussian) {
+    const struct {
+        const char* header;
+        Language expected;
+    } cases[] = {
+        {"", Language::kRussian},
+        {"en", Language::kEnglish},
+        {"en-US,en;q=0.9", Language::kEnglish},
+        {"ru-RU, ru;q=0.9, en-US;q=0.8", Language::kRussian},
+        {"de-DE, fr;q=0.9, en;q=0.5", Language::kEnglish},
+        {"en;q=0.4, ru;q=0.6", Language::kRussian},
+        {"en;q=0.5, ru;q=0.5", Language::kEnglish},  // equal weights: the first
+        {"en;q=0", Language::kRussian},              // refused
+        {"*", Language::kRussian},
+        {"EN-gb", Language::kEnglish},
+        {"en;q=bogus, fr", Language::kRussian},      // a malformed weight leaves the element out
+        {"english", Language::kRussian},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PreferredLanguage(c.header), c.expected) << "'" << c.header << "'";
+}
+
 }  // namespace
 }  // namespace grostan::server

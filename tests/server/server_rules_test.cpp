@@ -63,7 +63,9 @@ TEST(ServerSubmission, AcceptsWhatTheGameSendsAndNamesTheFirstFault) {
         {"token not from us", EncodedSubmission(kIvan, "1", 'Q', "0123456789ABCDEF0123456789ABCDEF", ""), "token"},
         {"empty name", EncodedSubmission("", "1", 'Q', kToken, ""), "name"},
         {"11-character name", EncodedSubmission("01234567890", "1", 'Q', kToken, ""), "name"},
-        {"Latin name", EncodedSubmission("ivan", "1", 'Q', kToken, ""), "name"},
+        {"Latin name, whatever the player's language", EncodedSubmission("ivan", "1", 'Q', kToken, ""), ""},
+        {"both alphabets and digits", EncodedSubmission("tom\xF2\xEE\xEC" "7", "1", 'Q', kToken, ""), ""},
+        {"upper-case Latin name", EncodedSubmission("Ivan", "1", 'Q', kToken, ""), "name"},
         {"upper-case Cyrillic name", EncodedSubmission("\xC8\xE2\xE0\xED", "1", 'Q', kToken, ""), "name"},
         {"markup in the name", EncodedSubmission("<script>", "1", 'Q', kToken, ""), "name"},
         {"negative score", EncodedSubmission(kIvan, "-5", 'Q', kToken, ""), "score"},
@@ -108,6 +110,10 @@ TEST(ServerPages, StoredTextIsEscapedOnTheWayOut) {
     EXPECT_NE(page.find("&lt;img src=x onerror=alert(1)&gt;"), std::string::npos);
     EXPECT_NE(page.find("2023-11-14"), std::string::npos);
     EXPECT_EQ(page.find("1.2.3.4"), std::string::npos) << "addresses stay private";
+    // Beside the game the table links back to it; alone, it links nowhere.
+    EXPECT_EQ(page.find("<a "), std::string::npos);
+    for (const auto& shown : {rows, std::vector<ScoreRow>{}})
+        EXPECT_NE(ScoreTablePage(shown, Language::kRussian, "/").find("<a id=\"game\" href=\"/\">Играть в Гростан</a>"), std::string::npos);
     EXPECT_EQ(ScoreTableJson(rows),
               "{\"scores\":[{\"rank\":1,\"name\":\"\\u003cimg src=x onerror=alert(1)\\u003e\",\"score\":10,"
               "\"city\":\"\\u003c/td\\u003e\\u003ctd\\u003e\",\"date\":\"2023-11-14\"}]}\n");
@@ -510,6 +516,43 @@ TEST(ServerService, TheTableIsTheBestHundredHighestFirstEarlierFirstOnATie) {
         << json.body.substr(0, 200);
     EXPECT_NE(json.body.find("\"rank\":100,"), std::string::npos);
     EXPECT_EQ(json.body.find("\"rank\":101,"), std::string::npos);
+}
+
+TEST(ServerService, ALatinNameReachesTheTableAndThePageSpeaksTheBrowsersLanguage) {
+    ServiceFixture f;
+    const std::string token = f.Token();
+    ASSERT_EQ(f.Submit(EncodedSubmission("tom", "700", 'Q', token, "leeds")).body, "OK");
+    const QueryParams show{{"prg", "Brimlak"}, {"show", ""}};
+    const struct {
+        const char* acceptLanguage;
+        const char* lang;
+        const char* heading;
+    } cases[] = {
+        {"", "ru", "Гростан — лучшие результаты"},
+        {"en-GB,en;q=0.9", "en", "Grostan — high scores"},
+        {"ru-RU,ru;q=0.9,en;q=0.8", "ru", "Гростан — лучшие результаты"},
+        {"de-DE,en;q=0.5,ru;q=0.4", "en", "Grostan — high scores"},
+        {"fr, de", "ru", "Гростан — лучшие результаты"},
+        {"en;q=0", "ru", "Гростан — лучшие результаты"},
+    };
+    const auto check = [](const Reply& page, const char* lang, const char* heading) {
+        EXPECT_NE(page.body.find(std::string("<html lang=\"") + lang + "\">"), std::string::npos);
+        EXPECT_NE(page.body.find(std::string("<h1>") + heading + "</h1>"), std::string::npos);
+        EXPECT_NE(page.body.find("<td class=\"name\">tom</td>"), std::string::npos) << page.body;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.acceptLanguage);
+        check(f.service.Handle(show, "127.0.0.1", c.acceptLanguage), c.lang, c.heading);
+    }
+    // Each language's page is kept apart, so the next reader gets its own language.
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.acceptLanguage) + ", kept");
+        const std::optional<Reply> kept = f.service.Ready(show, c.acceptLanguage);
+        ASSERT_TRUE(kept.has_value());
+        check(*kept, c.lang, c.heading);
+    }
+    const Reply json = f.Get({{"prg", "Brimlak"}, {"show", ""}, {"format", "json"}});
+    EXPECT_NE(json.body.find("\"name\":\"tom\""), std::string::npos);
 }
 
 }  // namespace

@@ -35,6 +35,7 @@ protected:
         Write(web / "sub" / "a.txt", "inside");
         Write(web / "grostan-files.json", "{}");
         Write(web / "font.ttf", "TTF");
+        Write(web / "grostan.webmanifest", "{\"name\": \"x\"}");
         Write(dir.Path() / "secret.txt", "SECRET");
         fs::create_symlink(dir.Path() / "secret.txt", web / "link-out.txt");
         fs::create_directory_symlink(dir.Path(), web / "dir-out");
@@ -81,6 +82,7 @@ TEST_F(WebFolder, ServesThePageAndItsFilesWithTheirTypesBesideTheTable) {
         {"/link-in.txt", "text/plain; charset=utf-8", "inside"},
         {"/grostan-files.json", "application/json", "{}"},
         {"/font.ttf", "font/ttf", "TTF"},
+        {"/grostan.webmanifest", "application/manifest+json", "{\"name\": \"x\"}"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -97,8 +99,10 @@ TEST_F(WebFolder, ServesThePageAndItsFilesWithTheirTypesBesideTheTable) {
     const auto wasm = Ask("GET /grostan.wasm HTTP/1.1");
     EXPECT_EQ(Header(wasm, "Content-Type"), "application/wasm");
     EXPECT_EQ(wasm.body.size(), 8u);
-    // The table still answers from the same server.
+    // The table still answers from the same server, and its page leads back to the game.
     EXPECT_EQ(Ask("GET /cgi/version.pl?version&prg=Brimlak HTTP/1.1").body.compare(0, 2, "OK"), 0);
+    EXPECT_NE(Ask("GET /cgi/version.pl?prg=Brimlak&show&type=0 HTTP/1.1").body.find("<a id=\"game\" href=\"/\">"),
+              std::string::npos);
 }
 
 TEST_F(WebFolder, SendsTheGzipCopyOnlyToClientsThatAcceptItAndRevalidatesByEtag) {

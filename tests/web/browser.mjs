@@ -17,8 +17,11 @@ export async function launch(profile) {
     executablePath: kChromium,
     headless: true,
     userDataDir: dir,
+    // A Russian browser: the page follows the browser's languages, and these
+    // tests check the game's own Russian pages.
     args: ["--no-sandbox", "--disable-gpu", "--disable-background-networking", "--disable-component-update",
-           "--disable-sync", "--no-first-run", "--disable-dev-shm-usage", "--window-size=1000,750"],
+           "--disable-sync", "--no-first-run", "--disable-dev-shm-usage", "--window-size=1000,750", "--lang=ru",
+           "--accept-lang=ru"],
     // A touch screen as well as a mouse, as on a tablet with a pointer.
     defaultViewport: { width: 1000, height: 750, hasTouch: true },
   });

@@ -85,7 +85,20 @@ void TDXImageList::LoadFromFile(const std::string& path) {
     items.reserve(g.pictures.size());
     for (const GraphicView& v : g.pictures) items.emplace_back(v);
     items_ = std::move(items);
-    file_ = std::move(g.file);
+    files_ = {std::move(g.file)};
+    Index();
+}
+
+void TDXImageList::OverrideFromFile(const std::string& path) {
+    MappedGraphics g = MapGraphicFile(path);
+    for (const GraphicView& v : g.pictures) {
+        const auto same = exact_.find(std::string(v.name));
+        if (same == exact_.end())
+            items_.emplace_back(v);
+        else
+            items_[static_cast<size_t>(same->second)] = TPictureCollectionItem(v);
+    }
+    files_.push_back(std::move(g.file));
     Index();
 }
 
@@ -93,7 +106,7 @@ void TDXImageList::Assign(std::vector<GraphicItem> items) {
     items_.clear();
     items_.reserve(items.size());
     for (auto& it : items) items_.emplace_back(std::move(it));
-    file_.reset();
+    files_.clear();
     Index();
 }
 

@@ -61,6 +61,10 @@ public:
     // Replaces the collection with the file's pictures, read in place; throws
     // DataFileError naming the file and then keeps what it held.
     void LoadFromFile(const std::string& path);
+    // Lays the file's pictures over the collection: each replaces the picture
+    // of its exact name (another language's words), or joins the collection.
+    // Throws DataFileError naming the file and then keeps what it held.
+    void OverrideFromFile(const std::string& path);
     void Assign(std::vector<GraphicItem> items);
 
     // Letter case ignored, but an exact match wins ("help1" and "Help1" are
@@ -73,7 +77,8 @@ public:
 private:
     void Index();
 
-    std::shared_ptr<const MappedFile> file_;  // the pictures' pixels, when loaded from a file
+    // The pictures' pixels, when loaded from files: the collection and what lies over it.
+    std::vector<std::shared_ptr<const MappedFile>> files_;
     std::vector<TPictureCollectionItem> items_;
     // Names as given and folded to lower case, each to its first picture:
     // sprites ask for pictures by name many times a frame.

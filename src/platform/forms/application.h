@@ -63,6 +63,8 @@ public:
     // The information dialog (modal for input; the loop goes on meanwhile).
     void ShowMessage(const std::string& cp1251) { messages_.Show(cp1251); }
     const TMessageDialog& Messages() const { return messages_; }
+    // The dialog's title: the game's name in the interface's language.
+    void SetMessageTitle(const std::string& cp1251) { messages_.Title = cp1251; }
 
 private:
     void Dispatch(const HostEvent& event);

@@ -99,7 +99,7 @@ void TMessageDialog::DrawOver(Surface& s, Host& host) const {
     const TRect p = Panel();
     RaisedBox(s, p);
     s.FillRect({p.Left + 3, p.Top + 3, p.Right - 3, p.Top + 24}, kTitle);
-    host.DrawText(s, p.Left + 8, p.Top + 5, kGameTitle, kFont, kTextPoints, kTitleTextColor);
+    host.DrawText(s, p.Left + 8, p.Top + 5, Title, kFont, kTextPoints, kTitleTextColor);
     CentredText(s, host, Text(), (p.Left + p.Right) / 2, p.Top + 52, kTextColor);
     const TRect ok = OkButton();
     RaisedBox(s, ok);

@@ -33,6 +33,8 @@ public:
     TRect Panel() const;
     TRect OkButton() const;
 
+    std::string Title = kGameTitle;  // Windows-1251
+
 private:
     void CloseCurrent();
 

@@ -252,7 +252,9 @@ public:
     }
 
     void ShowFatalError(const std::string& utf8) override {
-        const std::string title = Cp1251ToUtf8(kGameTitle);
+        // The window's own title: the game's name in the player's language.
+        const char* shown = window_ ? SDL_GetWindowTitle(window_) : nullptr;
+        const std::string title = shown && *shown ? shown : Cp1251ToUtf8(kGameTitle);
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), utf8.c_str(), window_);
     }
 
@@ -506,7 +508,7 @@ private:
 
 std::unique_ptr<Host> CreateSdlHost(const WindowIcon& icon) { return std::make_unique<SdlHost>(icon); }
 
-void ShowStartupError(const std::string& utf8) {
+void ShowStartupError(const std::string& utf8, const std::string& titleUtf8) {
     // Before the window exists a signal simply ends the program: SDL must not
     // turn it into a quit request the box never reads. SDL shows the box from
     // a child process, which must not outlive the program.
@@ -514,7 +516,7 @@ void ShowStartupError(const std::string& utf8) {
     EndChildrenWithProgram();
     // The message box needs the video subsystem's display connection.
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return;
-    const std::string title = Cp1251ToUtf8(kGameTitle);
+    const std::string title = titleUtf8.empty() ? Cp1251ToUtf8(kGameTitle) : titleUtf8;
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), utf8.c_str(), nullptr);
     SDL_Quit();
 }

@@ -22,6 +22,7 @@ std::unique_ptr<Host> CreateSdlHost(const WindowIcon& icon = {});
 
 // A message box for a failure before the window opens (a player who started
 // the game from the desktop sees no terminal). Does nothing without a display.
-void ShowStartupError(const std::string& utf8);
+// Titled with the game's name in the player's language (UTF-8), Гростан by default.
+void ShowStartupError(const std::string& utf8, const std::string& titleUtf8 = {});
 
 }  // namespace grostan

@@ -17,6 +17,7 @@
 #include "platform/web/web_host.h"
 #include "run/web/held_host.h"
 #include "platform/system/game_folders.h"
+#include "platform/system/language.h"
 #include "platform/text/text.h"
 
 namespace {
@@ -112,10 +113,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void grostan_start() {
     if (const std::string missing = grostan::MissingDataMessage(kDataFolder); !missing.empty()) return Fail(missing);
     std::error_code ec;
     fs::current_path(kUserFolder, ec);
-    if (ec) return Fail("cannot use the stored user folder (" + ec.message() + ")");
+    if (ec) return Fail("сохранённая папка игрока недоступна (" + ec.message() + ")");
     grostan::SetDataFolder(kDataFolder);
     try {
         game = new WebGame(grostan::CreateWebHost());
+        game->form.ThisRun.InterfaceLanguage = grostan::SystemLanguage();  // ?lang=, then the browser's
         game->form.Create();
     } catch (const std::exception& e) {
         return Fail(e.what());
@@ -135,7 +137,7 @@ int main() {
     // page.js has them in memory.
     EM_ASM({
         Module.grostanLoadData().then(function() { Module._grostan_start(); },
-                                      function(err) { Module.grostanFailed("the game's files did not load (" + err.message + ")"); });
+                                      function(err) { Module.grostanFailed("файлы игры не загрузились (" + err.message + ")"); });
     });
     return 0;
 }

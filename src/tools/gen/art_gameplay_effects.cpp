@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "art_gameplay.h"
+#include "words.h"
 
 namespace grostan::gen::art {
 
@@ -310,7 +311,9 @@ void PaintPop(cairo_t* cr, int frame) {
 
 // ---- Intro signs.
 
-void TextPath(cairo_t* cr, const char* utf8, double size, double cx, double cy, double squeeze) {
+void TextPath(cairo_t* cr, const char* russian, double size, double cx, double cy, double squeeze) {
+    const std::string words = Say(russian);
+    const char* utf8 = words.c_str();
     SelectFont(cr, size);
     cairo_text_extents_t e;
     cairo_text_extents(cr, utf8, &e);

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 #include <vector>
+
+#include "words.h"
 
 namespace grostan::gen::art {
 
@@ -545,7 +548,8 @@ void PaintRoadsideCafe(cairo_t* cr, double w, double h) {
     FillInk(cr, Hex(0xf3ead2), 2.0);
     SelectFont(cr, (roof - 18) * 0.72);
     cairo_text_extents_t ext;
-    const char* word = "КАФЕ";
+    const std::string sign = Say("КАФЕ");
+    const char* word = sign.c_str();
     cairo_text_extents(cr, word, &ext);
     cairo_move_to(cr, x0 + 95 - ext.width / 2 - ext.x_bearing, 2 + (roof - 18) / 2 - ext.height / 2 - ext.y_bearing);
     cairo_text_path(cr, word);

@@ -10,10 +10,23 @@
 #include "art_interface_parts.h"
 #include "art_interface_style.h"
 #include "assets/asset_names.h"
+#include "words.h"
 
 namespace grostan::gen::iface {
 
 namespace {
+
+// The characters of UTF-8 text, each as its own UTF-8 text.
+std::vector<std::string> Characters(const std::string& utf8) {
+    std::vector<std::string> out;
+    for (const char c : utf8) {
+        if ((static_cast<unsigned char>(c) & 0xC0) == 0x80 && !out.empty())
+            out.back() += c;
+        else
+            out.emplace_back(1, c);
+    }
+    return out;
+}
 
 // Where one character sits on its picture: the picture's width and the pen's X.
 // Fixed-width sets (counters) centre the ink in `fixedWidth`, the others get a
@@ -63,6 +76,9 @@ void AddLetters(std::vector<GraphicItem>& items) {
         const std::string utf8 = Cp1251ToUtf8(std::string(1, static_cast<char>(byte)));
         items.push_back(CharacterItem(assets::LetterPicture(byte), utf8, s, kLetterHeight, kLetterBaseline));
     }
+    for (char c = 'a'; c <= 'z'; ++c)
+        items.push_back(CharacterItem(assets::LetterPicture(static_cast<unsigned char>(c)), std::string(1, c), s,
+                                      kLetterHeight, kLetterBaseline));
     for (char d = '0'; d <= '9'; ++d)
         items.push_back(
             CharacterItem(assets::DoubledDigitPicture(d), std::string(1, d), s, kLetterHeight, kLetterBaseline));
@@ -90,15 +106,14 @@ GraphicItem LevelBanner() {
     const TextStyle s = LetterStyle();
     const int width = layout::kLevelNumberX - 290, height = 64;
     const double top = layout::kLevelNumberY - layout::kLevelBannerY;
-    const std::string word = "УРОВЕНЬ";
+    const std::string word = Say("УРОВЕНЬ");
     Canvas probe(1, 1);
     const double space = TextExtents(probe.cr(), " ", s).x_advance;
 
     // Letters from the right: the last one ends a word space before the number.
     std::vector<std::pair<std::string, CharacterBox>> letters;
     double wordWidth = 0;
-    for (size_t i = 0; i < word.size(); i += 2) {  // two UTF-8 bytes per Cyrillic letter
-        const std::string letter = word.substr(i, 2);
+    for (const std::string& letter : Characters(word)) {
         letters.emplace_back(letter, LayOutCharacter(letter, s));
         wordWidth += letters.back().second.width;
     }
@@ -172,11 +187,19 @@ void AddCounters(std::vector<GraphicItem>& items) {
     caption.condense = 0.84;
     caption.fill = color::kSand;
     caption.fillBottom = color::kKhaki;
+    // The picture keeps the Russian word's size in every language: another
+    // language's word ends where the Russian one does, beside the digits.
     Canvas probe(1, 1);
-    const std::string word = "УРОВЕНЬ";
-    const cairo_text_extents_t e = TextExtents(probe.cr(), word, caption);
+    const std::string russian = "УРОВЕНЬ";
+    const std::string word = Say(russian);
+    const cairo_text_extents_t e = [&] {
+        const SpeakRussian measure;
+        return TextExtents(probe.cr(), russian, caption);
+    }();
     Canvas level(static_cast<int>(std::ceil(e.width + 5)), 21);
-    DrawText(level.cr(), word, 2.5 - e.x_bearing, 18, caption);
+    const TextStyle fitted = Fit(probe.cr(), word, caption, e.width);
+    const cairo_text_extents_t w = TextExtents(probe.cr(), word, fitted);
+    DrawText(level.cr(), word, 2.5 + e.width - w.width - w.x_bearing, 18, fitted);
     items.push_back(MakeItem("level", level.ToKeyed()));
 
     // Health digits double as the name panel's score and the high-score numbers.

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "words.h"
+
 namespace grostan::gen::iface {
 
 Rgb Mix(Rgb a, Rgb b, double t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
@@ -73,7 +75,8 @@ double AlignedX(cairo_t* cr, const std::string& utf8, double x, const TextStyle&
 
 }  // namespace
 
-cairo_text_extents_t TextExtents(cairo_t* cr, const std::string& utf8, const TextStyle& s) {
+cairo_text_extents_t TextExtents(cairo_t* cr, const std::string& russian, const TextStyle& s) {
+    const std::string utf8 = Say(russian);
     cairo_save(cr);
     ApplyFont(cr, s);
     cairo_text_extents_t e;
@@ -86,7 +89,8 @@ double TextWidth(cairo_t* cr, const std::string& utf8, const TextStyle& s) { ret
 
 double CapHeight(const TextStyle& s) { return s.size * 0.73; }
 
-void DrawText(cairo_t* cr, const std::string& utf8, double x, double baseline, const TextStyle& s, Align align) {
+void DrawText(cairo_t* cr, const std::string& russian, double x, double baseline, const TextStyle& s, Align align) {
+    const std::string utf8 = Say(russian);
     x = AlignedX(cr, utf8, x, s, align);
     cairo_save(cr);
     ApplyFont(cr, s);
@@ -164,7 +168,7 @@ double FlowText(cairo_t* cr, const std::vector<std::string>& paragraphs, const F
                 double lineHeight, double paragraphGap, double baseline) {
     const double space = TextWidth(cr, " ", s);
     for (const std::string& paragraph : paragraphs) {
-        std::string body = paragraph;
+        std::string body = Say(paragraph);  // whole paragraphs are translated, then broken into lines
         double indent = 0;
         const bool bullet = body.rfind("- ", 0) == 0;
         if (bullet) {

@@ -21,5 +21,8 @@ void WriteMusic(const std::string& musicDir);
 void WriteIcons(const std::string& iconDir);
 // The same design as one Windows .ico file, every size in it.
 void WriteWindowsIcon(const std::string& file);
+// The web page's icons: grostan-icon-{32,192,512}.png and a maskable
+// grostan-icon-maskable-512.png for phones' home screens.
+void WriteWebIcons(const std::string& dir);
 
 }  // namespace grostan::gen

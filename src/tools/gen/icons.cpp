@@ -1,6 +1,7 @@
 // The desktop icons: the window's icon design at every size a desktop menu or
-// taskbar asks for, as PNG in the hicolor theme's layout, and as one Windows
-// .ico for the program's resources (Explorer, the Start menu, the taskbar).
+// taskbar asks for, as PNG in the hicolor theme's layout, as one Windows .ico
+// for the program's resources (Explorer, the Start menu, the taskbar), and as
+// the web page's tab and home-screen icons.
 
 #include <cairo.h>
 
@@ -60,7 +61,37 @@ std::string IconDib(const std::vector<uint32_t>& straight, int size) {
     return dib;
 }
 
+// The design on a full square of the interface's deepest olive, small
+// enough to stay whole inside the circle a phone cuts a "maskable" icon to
+// (its inner 80 %).
+std::vector<uint32_t> MaskablePixels(int size) {
+    constexpr uint32_t kBackground = 0xFF1C2114u;
+    constexpr double kDesignShare = 0.72;
+    const int inner = static_cast<int>(size * kDesignShare);
+    const int offset = (size - inner) / 2;
+    const std::vector<uint32_t> design = IconPixels(inner);
+    std::vector<uint32_t> pixels(static_cast<size_t>(size) * size, kBackground);
+    for (int y = 0; y < inner; ++y)
+        for (int x = 0; x < inner; ++x) {
+            const uint32_t p = design[static_cast<size_t>(y) * inner + x];
+            const uint32_t a = p >> 24;
+            const auto over = [a](uint32_t top, uint32_t under) { return (top * a + under * (255 - a) + 127) / 255; };
+            uint32_t& out = pixels[static_cast<size_t>(y + offset) * size + x + offset];
+            out = 0xFF000000u | over((p >> 16) & 0xFF, (out >> 16) & 0xFF) << 16 |
+                  over((p >> 8) & 0xFF, (out >> 8) & 0xFF) << 8 | over(p & 0xFF, out & 0xFF);
+        }
+    return pixels;
+}
+
 }  // namespace
+
+void WriteWebIcons(const std::string& dir) {
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path folder = dir;
+    for (const int size : {32, 192, 512})
+        WritePng(IconPixels(size), size, folder / ("grostan-icon-" + std::to_string(size) + ".png"));
+    WritePng(MaskablePixels(512), 512, folder / "grostan-icon-maskable-512.png");
+}
 
 void WriteWindowsIcon(const std::string& file) {
     std::string directory, images;
