@@ -177,7 +177,7 @@ bool DLLinitializeVomark(const char* initParam1, const char* /*initParam2: not u
     std::error_code ec;
     // Its downloads run on worker threads: without threads there is no library.
     lib.ready = grostan::ThreadsAvailable() &&
-                (lib.http || (!lib.base.empty() && std::filesystem::is_directory(lib.base, ec)));
+                (lib.http || (!lib.base.empty() && std::filesystem::is_directory(grostan::Utf8Path(lib.base), ec)));
     return lib.ready;
 }
 
