@@ -15,17 +15,20 @@ out="$repo/build-windows"
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$repo}"
 start=$SECONDS
 
-bash "$repo/scripts/ports/build-libs.sh" windows
-ports="${PORTS_DIR:-$repo/build/ports}"
-source "$repo/scripts/ports/port-env.sh" windows
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 
-# The native generator and the data it draws.
+# The native generator and the data it draws, before the port's environment
+# narrows pkg-config to the Windows prefix (the generator needs the build
+# machine's cairo).
 if [ ! -f "$native/CMakeCache.txt" ]; then
   cmake -S "$repo" -B "$native" -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" >/dev/null
 fi
 cmake --build "$native" -j2 --target grostan-gen game_data >/dev/null
+
+bash "$repo/scripts/ports/build-libs.sh" windows
+ports="${PORTS_DIR:-$repo/build/ports}"
+source "$repo/scripts/ports/port-env.sh" windows
 
 # Release at -O2, no debug information, only the targets the port ships and
 # tests (scripts/bench-windows.sh builds the benchmark when asked).
@@ -43,9 +46,11 @@ cp "$out/cmake/game/grostan.exe" "$out/cmake/game/grostan-data.exe" "$game/"
 cp -r "$native/game/Data" "$native/game/Music" "$game/share/"
 x86_64-w64-mingw32-strip "$game"/*.exe
 cp "$out/cmake/game/grostan.exe" "$out/cmake/game/grostan-data.exe" "$out/cmake/tests/grostan-tests.exe" "$out/"
-# The unit suite reads the data from the cross build's game folder.
+# The unit suite reads the data from the cross build's game folder, and the
+# benchmark plays there keeping its files beside it, as a portable game.
 rm -rf "$out/cmake/game/Data" "$out/cmake/game/Music"
 cp -r "$native/game/Data" "$native/game/Music" "$out/cmake/game/"
+: >"$out/cmake/game/portable.txt"
 
 zip="$out/grostan-$version-windows-x64.zip"
 rm -f "$zip"
@@ -65,6 +70,26 @@ with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
 PY
 )
 cp "$out/cmake/src/run/grostan.ico" "$out/grostan.ico"
-makensis -V2 -DVERSION="$version" -DGAME="$game" -DICON="$out/grostan.ico" \
+# The installer's welcome and finish picture: ours, drawn here (164 x 314, the
+# size its pages show): the game's night olive darkening downwards, with
+# the icon's red band across.
+python3 - "$out/installer-wizard.bmp" <<'PY'
+import struct, sys
+w, h = 164, 314
+row = (w * 3 + 3) & ~3
+pixels = bytearray()
+for y in range(h):  # bottom row first
+    t = y / (h - 1)
+    line = bytearray()
+    for x in range(w):
+        band = 150 <= h - 1 - y < 162
+        r, g, b = (170, 40, 30) if band else (int(20 + 50 * t), int(26 + 60 * t), int(14 + 30 * t))
+        line += bytes((b, g, r))
+    pixels += line + bytes(row - len(line))
+header = struct.pack("<2sIHHI", b"BM", 54 + len(pixels), 0, 0, 54)
+info = struct.pack("<IiiHHIIiiII", 40, w, h, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
+open(sys.argv[1], "wb").write(header + info + pixels)
+PY
+makensis -V2 -DVERSION="$version" -DGAME="$game" -DICON="$out/grostan.ico" -DWIZARD="$out/installer-wizard.bmp" \
   -DOUTFILE="$out/setup.exe" "$repo/desktop/windows/grostan.nsi"
 echo "build-windows: $zip and $out/setup.exe in $((SECONDS - start))s"

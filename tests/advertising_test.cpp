@@ -79,7 +79,7 @@ TEST_F(VomarkLibrary, InitialisesOnlyOnAFolderOrAnHttpAddress) {
 
 // game1.ini is written on Windows: the folder comes in Windows-1251 with backslashes.
 TEST_F(VomarkLibrary, FindsAFolderNamedTheWindowsWay) {
-    const fs::path folder = dir_ / "\u0420\u0435\u043a\u043b\u0430\u043c\u0430";  // Реклама
+    const fs::path folder = dir_ / u8"\u0420\u0435\u043a\u043b\u0430\u043c\u0430";  // Реклама, by its letters on Windows too
     fs::create_directories(folder);
     test::WriteFileText(folder / "start.jpg", "picture bytes");
     const std::string windowsName = dir_.string() + "\\\xD0\xE5\xEA\xEB\xE0\xEC\xE0";

@@ -9,10 +9,13 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <vector>
 
 #include "test_support.h"
 #include "libs/FMOD.h"
 #include "platform/audio/mixer.h"
+#include "platform/system/game_folders.h"
+#include "platform/text/text.h"
 #include "tiny_xm.h"
 
 namespace grostan {
@@ -85,6 +88,29 @@ TEST_F(AudioMusic, MissingOrBrokenFilesGiveNoSong) {
     EXPECT_EQ(FMOD::SongGetOrder(0), 0);
     FMOD::SongFree(0);
     EXPECT_EQ(RenderBlock(), 0);
+}
+
+// Unpacked under "C:\Users\Иван\Downloads" or installed into "C:\Игры": the
+// data folder's name has letters outside ASCII (and, on a Russian Windows,
+// outside nothing the ANSI code page could spell wrongly) and spaces.
+TEST_F(AudioMusic, TracksLoadFromADataFolderWithCyrillicLettersAndSpaces) {
+    const std::filesystem::path data = dir_ / u8"Мои игры" / u8"Гростан ёж";
+    std::filesystem::create_directories(data / "Music");
+    const std::vector<uint8_t> module = tiny_xm::Module();
+    std::ofstream(data / "Music/1.xm", std::ios::binary)
+        .write(reinterpret_cast<const char*>(module.data()), static_cast<std::streamsize>(module.size()));
+    SetDataFolder(data);
+    struct Reset {
+        ~Reset() { SetDataFolder({}); }
+    } reset;
+
+    const FMOD::SongHandle song = FMOD::SongLoadFromFile(DataFile("Music/1.xm").c_str());
+    ASSERT_NE(song, 0u) << DataFile("Music/1.xm");
+    FMOD::SongPlay(song);
+    int loudest = 0;
+    for (int block = 0; block < 10; ++block) loudest = std::max(loudest, RenderBlock());
+    EXPECT_GT(loudest, 1000);
+    FMOD::SongFree(song);
 }
 
 TEST_F(AudioMusic, ANewSongReplacesTheOneHeard) {

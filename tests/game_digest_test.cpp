@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -31,6 +33,8 @@ void ChangeValue(T& value) {
         value += "-other";
     else if constexpr (std::is_same_v<T, std::optional<bool>>)
         value = value ? std::nullopt : std::optional<bool>(true);
+    else if constexpr (std::is_same_v<T, std::function<void(const std::string&)>>)
+        value = value ? T() : T([](const std::string&) {});
     else if constexpr (std::is_enum_v<T>)
         value = static_cast<T>(static_cast<std::underlying_type_t<T>>(value) + 1);
     else

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "platform/system/game_folders.h"
+#include "platform/text/text.h"
 #include "promo/Share.h"
 #include "test_support.h"
 
@@ -27,7 +28,7 @@ constexpr uint8_t kExitOff[3] = {96, 96, 96};
 uint16_t Pixel(const uint8_t (&rgb)[3]) { return Rgb565(rgb[0], rgb[1], rgb[2]); }
 
 void WriteBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
+    std::ofstream(Utf8Path(path), std::ios::binary) << bytes;
 }
 
 // A 24-bit bottom-up bitmap of one colour.
@@ -150,6 +151,31 @@ TEST(PromoFile, ShippedDescriptionIsReadUnlessThePlayerHasTheirOwn) {
     EXPECT_TRUE(players.FEnabled) << "its pictures come from the data folder";
     EXPECT_EQ(players.FCountdown, 70);
     EXPECT_EQ(players.FButtons->FTarget, (data / "wdata/site.url").string());
+}
+
+// The same from an installation whose folder has Cyrillic letters and spaces,
+// with a picture named in Cyrillic (Windows-1251, as the description is written).
+TEST(PromoFile, ShippedDescriptionIsReadFromAFolderWithCyrillicLetters) {
+    test::GameFolder user{false, false};
+    const std::filesystem::path data = user.Path() / u8"Игры и рекорды" / u8"Гростан";
+    std::filesystem::create_directories(data);
+    std::filesystem::current_path(data);
+    std::vector<std::string> lines = StandardLines();
+    lines[kBackgroundFile] = "wdata/\xF4\xEE\xED.bmp";  // "фон"
+    WritePromoFiles(lines);
+    WriteBitmap(PathUtf8(data / u8"wdata/фон.bmp"), 800, 600, kBackground);
+    std::filesystem::current_path(user.Path());
+    SetDataFolder(data);
+    struct Reset {
+        ~Reset() { SetDataFolder({}); }
+    } reset;
+
+    TShareScreen shipped;
+    shipped.ReadPromoFile();
+    EXPECT_TRUE(shipped.FEnabled);
+    EXPECT_EQ(shipped.FCountdown, 50);
+    EXPECT_EQ(shipped.FBackgroundFile, PathUtf8(data / u8"wdata/фон.bmp"));
+    EXPECT_EQ(shipped.FButtons->FTarget, PathUtf8(data / "wdata/site.url"));
 }
 
 TEST(PromoFile, StandardDescriptionBuildsBothButtons) {

@@ -280,6 +280,21 @@ TEST(Settings, AFailedWriteKeepsTheStoredFile) {
     EXPECT_FALSE(fs::exists(g.folder.Path() / "Config.cfg.tmp"));
 }
 
+// The player hears of a save that failed; the stored file stays as it was.
+TEST(Settings, AFailedSaveIsReported) {
+    GameWithConfig g(nullptr);
+    std::vector<std::string> told;
+    g.form.ThisRun.SaveProblem = [&told](const std::string& problem) { told.push_back(problem); };
+    fs::create_directory(g.folder.Path() / "Config.cfg.tmp");
+    g.form.WriteConfig();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("Config.cfg"), std::string::npos) << told[0];
+
+    fs::remove(g.folder.Path() / "Config.cfg.tmp");
+    g.form.WriteConfig();
+    EXPECT_EQ(told.size(), 1u) << "a save that worked is not reported";
+}
+
 // --fullscreen and --window choose the mode of one run: the stored mode stays
 // in the file until the player switches the mode in the game.
 TEST(Settings, TheRunsOwnDisplayModeIsShownButNotSaved) {

@@ -142,8 +142,9 @@ bool KindConfigured(int32_t seconds) { return seconds > 0 || seconds == -1; }
 
 bool LooksLikeJpeg(const std::string& path) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return false;  // a pipe or device would block or never end
-    std::ifstream in(path, std::ios::binary);
+    const std::filesystem::path file = Utf8Path(path);
+    if (!std::filesystem::is_regular_file(file, ec)) return false;  // a pipe or device would block or never end
+    std::ifstream in(file, std::ios::binary);
     unsigned char head[2] = {0, 0};
     return in.read(reinterpret_cast<char*>(head), 2) && head[0] == 0xFF && head[1] == 0xD8;
 }

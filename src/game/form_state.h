@@ -7,7 +7,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <string>
 
 #include "libs/FMOD.h"
 #include "platform/system/language.h"
@@ -91,6 +93,9 @@ struct RunOptions {
     // The display mode this run starts in (--fullscreen / --window). Config.cfg
     // keeps the mode it held until the player switches the mode in the game.
     std::optional<bool> FullScreen;
+    // Told why Config.cfg could not be saved (the stored file then stays as it
+    // was); the program says it where the player can read it.
+    std::function<void(const std::string&)> SaveProblem;
     // The interface's words (--lang, else the system's). Russian, the game's
     // own, is what the stored recordings replay in.
     Language InterfaceLanguage = Language::kRussian;

@@ -117,7 +117,8 @@ void TMainForm::WriteConfig() {
     }
 
     // A failed write keeps the stored file as it was.
-    ReplaceFileContents(ThisRun.SettingsFile, text);
+    const std::string problem = ReplaceFileContents(ThisRun.SettingsFile, text);
+    if (!problem.empty() && ThisRun.SaveProblem) ThisRun.SaveProblem("the settings were not saved: " + problem);
 }
 
 }  // namespace grostan

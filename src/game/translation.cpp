@@ -16,7 +16,7 @@ std::string LanguageFolder(Language language) {
 bool LanguageAvailable(Language language) {
     if (language == Language::kRussian) return true;
     std::error_code ec;
-    return std::filesystem::is_regular_file(DataFile(LanguageFolder(language) + "/texts.mo"), ec);
+    return std::filesystem::is_regular_file(Utf8Path(DataFile(LanguageFolder(language) + "/texts.mo")), ec);
 }
 
 TTranslation TTranslation::Load(Language language) {

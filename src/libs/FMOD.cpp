@@ -3,11 +3,15 @@
 #include <xmp.h>
 
 #include <atomic>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <vector>
 
 #include "platform/audio/mixer.h"
+#include "platform/text/text.h"
 
 namespace FMOD {
 
@@ -24,8 +28,8 @@ public:
     Song(const Song&) = delete;
     Song& operator=(const Song&) = delete;
 
-    bool Load(const char* fileName) {
-        loaded_ = context_ && xmp_load_module(context_, fileName) == 0;
+    bool Load(const std::vector<char>& module) {
+        loaded_ = context_ && xmp_load_module_from_memory(context_, module.data(), static_cast<long>(module.size())) == 0;
         return loaded_;
     }
 
@@ -65,6 +69,24 @@ SongHandle nextHandle = 1;
 grostan::Mixer* mixer = nullptr;
 Song* heard = nullptr;
 
+// Far beyond any track of ours; a bigger file is not a module to play.
+constexpr std::uintmax_t kMaxModuleBytes = 64u << 20;
+
+// The module's bytes, read by a path made from the UTF-8 name: the library's
+// own loader opens names in Windows' ANSI code page, which cannot spell a
+// folder with letters outside it.
+std::optional<std::vector<char>> ReadModule(const char* fileName) {
+    const std::filesystem::path path = grostan::Utf8Path(fileName);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || size == 0 || size > kMaxModuleBytes) return std::nullopt;
+    std::vector<char> bytes(static_cast<size_t>(size));
+    std::ifstream in(path, std::ios::binary);
+    if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return std::nullopt;
+    return bytes;
+}
+
 Song* Find(SongHandle handle) {
     const auto it = songs.find(handle);
     return it == songs.end() ? nullptr : it->second.get();
@@ -80,8 +102,10 @@ void AttachMixer(grostan::Mixer* newMixer) {
 
 SongHandle SongLoadFromFile(const char* fileName) {
     if (!fileName) return 0;
+    const std::optional<std::vector<char>> module = ReadModule(fileName);
+    if (!module) return 0;
     auto song = std::make_unique<Song>();
-    if (!song->Load(fileName)) return 0;
+    if (!song->Load(*module)) return 0;  // the library keeps its own copy of what it needs
     const SongHandle handle = nextHandle++;
     songs.emplace(handle, std::move(song));
     return handle;

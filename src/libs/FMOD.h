@@ -21,7 +21,7 @@ using SongHandle = std::uintptr_t;  // 0: no song
 // nothing renders them: they are not heard and their position stays put.
 void AttachMixer(grostan::Mixer* mixer);
 
-SongHandle SongLoadFromFile(const char* fileName);  // 0 when missing or not a module
+SongHandle SongLoadFromFile(const char* fileName);  // UTF-8 name; 0 when missing or not a module
 void SongPlay(SongHandle song);                     // from the start, looping forever
 int SongGetOrder(SongHandle song);                  // order position as last rendered; 0 for a bad handle
 void SongFree(SongHandle song);

@@ -107,7 +107,7 @@ bool ValidZone(const std::string& zone) {
 }
 
 std::optional<std::vector<uint8_t>> ReadFromFolder(const std::string& folder, const std::string& file) {
-    const std::filesystem::path path = std::filesystem::path(folder) / file;
+    const std::filesystem::path path = grostan::Utf8Path(folder) / grostan::Utf8Path(file);
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
     if (ec || size == 0 || size > kMaxPictureBytes) return std::nullopt;
@@ -177,7 +177,7 @@ bool DLLinitializeVomark(const char* initParam1, const char* /*initParam2: not u
     std::error_code ec;
     // Its downloads run on worker threads: without threads there is no library.
     lib.ready = grostan::ThreadsAvailable() &&
-                (lib.http || (!lib.base.empty() && std::filesystem::is_directory(lib.base, ec)));
+                (lib.http || (!lib.base.empty() && std::filesystem::is_directory(grostan::Utf8Path(lib.base), ec)));
     return lib.ready;
 }
 

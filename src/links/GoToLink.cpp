@@ -4,6 +4,7 @@
 
 #include "platform/system/desktop.h"
 #include "platform/system/game_folders.h"
+#include "platform/text/text.h"
 
 namespace grostan {
 
@@ -16,7 +17,7 @@ bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefi
 void OpenFileIfExists(const std::string& name) {
     const std::string fileName = OptionalFile(name);
     std::error_code ec;
-    if (std::filesystem::is_regular_file(fileName, ec)) {
+    if (std::filesystem::is_regular_file(Utf8Path(fileName), ec)) {
         // A name starting with '-' would read as an option.
         OpenWithDesktop(fileName.front() == '-' ? "./" + fileName : fileName);
     }

@@ -8,6 +8,7 @@
 #include "codec/submission_rules.h"
 #include "platform/formats/settings_line.h"
 #include "platform/system/desktop.h"
+#include "platform/text/text.h"
 
 namespace grostan {
 
@@ -33,7 +34,7 @@ bool IsHost(std::string_view s) {
 }  // namespace
 
 OnlineSettings ReadOnlineSettings(const std::string& fileName) {
-    std::ifstream in(fileName, std::ios::binary);
+    std::ifstream in(Utf8Path(fileName), std::ios::binary);
     return ReadOnlineSettings(in);
 }
 

@@ -81,7 +81,7 @@ void TButton::Click(TShareWindow& window) const {
 // ---- TShareScreen
 
 void TShareScreen::ReadPromoFile() {
-    std::ifstream file(OptionalFile(kPromoFile), std::ios::binary);
+    std::ifstream file(Utf8Path(OptionalFile(kPromoFile)), std::ios::binary);
     if (!file) {
         FEnabled = false;
         return;
@@ -215,7 +215,7 @@ std::string TShareScreen::ReadFileName() {
     // The player's own file, else one shipped with the game's data.
     std::string name = text.empty() ? std::string() : OptionalFile(LocalFileName(text));
     std::error_code error;
-    if (name.empty() || !std::filesystem::is_regular_file(name, error)) FEnabled = false;
+    if (name.empty() || !std::filesystem::is_regular_file(Utf8Path(name), error)) FEnabled = false;
     return name;
 }
 

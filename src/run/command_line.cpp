@@ -2,6 +2,8 @@
 
 #include "run/command_line.h"
 
+#include "platform/system/desktop.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -140,15 +142,15 @@ std::optional<int> AnswerWithoutRunning(const CommandLine& line, std::FILE* out,
         case CommandLine::Action::kRun:
             return std::nullopt;
         case CommandLine::Action::kHelp:
-            std::fputs(Usage().c_str(), out);
+            WriteToTerminal(out, Usage());
             return 0;
         case CommandLine::Action::kVersion:
-            std::fputs((VersionLine() + "\n").c_str(), out);
+            WriteToTerminal(out, VersionLine() + "\n");
             return 0;
         case CommandLine::Action::kError:
             break;
     }
-    std::fprintf(err, "%s: %s\n%s", std::string(kProgramName).c_str(), line.error.c_str(), Usage().c_str());
+    WriteToTerminal(err, std::string(kProgramName) + ": " + line.error + "\n" + Usage());
     return 2;
 }
 

@@ -8,6 +8,8 @@
 #include <iostream>
 #include <optional>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "assets/window_icon.h"
 #include "game/main_form.h"
@@ -26,15 +28,23 @@ namespace fs = std::filesystem;
 
 // Headless runs answer on the terminal only: no dialog may wait for a click.
 // The box may say it in the player's words; the terminal line names the options.
+void Complain(const std::string& message) { grostan::WriteToTerminal(stderr, "grostan: " + message + "\n"); }
+
 int Fail(const std::string& message, bool dialog = true, const std::string& forThePlayer = {},
          const std::string& title = {}) {
-    std::fprintf(stderr, "grostan: %s\n", message.c_str());
+    Complain(message);
     if (dialog) grostan::ShowStartupError(forThePlayer.empty() ? message : forThePlayer, title);
     return 1;
 }
 
 constexpr const char* kAlreadyRunning =
     "Гростан уже запущен. Вернитесь в его окно или закройте его, прежде чем начинать игру заново.";
+
+// The player's words for a game whose data is not where it should be.
+std::string NoDataForThePlayer(const fs::path& dataFolder) {
+    return "Не найдены файлы игры: в папке «" + grostan::PathUtf8(dataFolder) +
+           "» нет картинок и звуков Гростана. Установите игру заново или распакуйте архив целиком.";
+}
 
 // A message for the player in the interface's language (UTF-8 in and out);
 // as written when its translation cannot be read.
@@ -64,7 +74,7 @@ std::string EnterUserFolder(const fs::path& user) {
     std::error_code ec;
     fs::create_directories(user, ec);
     if (ec || (fs::current_path(user, ec), ec))
-        return "cannot use the user folder " + user.string() + " (" + ec.message() + "); start with --user-dir DIR";
+        return "cannot use the user folder " + grostan::PathUtf8(user) + " (" + ec.message() + "); start with --user-dir DIR";
     return {};
 }
 
@@ -79,19 +89,20 @@ int RunGame(const grostan::CommandLine& line, grostan::Language language) {
     try {
         host = OpenWindow();
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "grostan: %s\n", e.what());
+        Complain(e.what());
         return 1;
     }
     grostan::TApplication app(*host);
     try {
         grostan::TMainForm form(app, *host);
         form.ThisRun.FullScreen = line.fullScreen;
+        form.ThisRun.SaveProblem = Complain;
         form.ThisRun.InterfaceLanguage = language;
         form.Create();
         app.Run();
     } catch (const std::exception& e) {
         // A damaged collection, or anything else that stops the game.
-        std::fprintf(stderr, "grostan: %s\n", e.what());
+        Complain(e.what());
         host->ShowFatalError(e.what());
         return 1;
     }
@@ -101,8 +112,8 @@ int RunGame(const grostan::CommandLine& line, grostan::Language language) {
 grostan::SessionOptions SessionFrom(const grostan::CommandLine& line) {
     grostan::SessionOptions o;
     // Named from where the player stands, before the game moves to the user folder.
-    if (!line.record.empty()) o.record = fs::absolute(line.record);
-    if (!line.replay.empty()) o.replay = fs::absolute(line.replay);
+    if (!line.record.empty()) o.record = fs::absolute(grostan::Utf8Path(line.record));
+    if (!line.replay.empty()) o.replay = fs::absolute(grostan::Utf8Path(line.replay));
     o.headless = line.headless;
     o.botSeed = line.botSeed;
     o.frames = line.frames;
@@ -114,13 +125,15 @@ grostan::SessionOptions SessionFrom(const grostan::CommandLine& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const auto args = std::span<const char* const>(argv, static_cast<size_t>(argc)).subspan(argc > 0 ? 1 : 0);
+    const std::vector<std::string> arguments = grostan::ProgramArguments(argc, argv);
+    std::vector<const char*> args;
+    for (const std::string& argument : arguments) args.push_back(argument.c_str());
     const grostan::CommandLine line = grostan::ParseCommandLine(args);
     if (const std::optional<int> status = grostan::AnswerWithoutRunning(line, stdout, stderr)) return *status;
 
     const grostan::SessionOptions session = SessionFrom(line);
     if (const std::string wrong = grostan::CheckSessionOptions(session); !wrong.empty()) {
-        std::fprintf(stderr, "grostan: %s\n%s", wrong.c_str(), grostan::Usage().c_str());
+        Complain(wrong + "\n" + grostan::Usage());
         return 2;
     }
 
@@ -129,7 +142,7 @@ int main(int argc, char** argv) {
     if (!choice.folders) return Fail(choice.error, dialog);
     const grostan::GameFolders& folders = *choice.folders;
     if (const std::string missing = grostan::MissingDataMessage(folders.data); !missing.empty())
-        return Fail(missing, dialog);
+        return Fail(missing, dialog, NoDataForThePlayer(folders.data));
     if (const std::string problem = EnterUserFolder(folders.user); !problem.empty()) return Fail(problem, dialog);
     grostan::SetDataFolder(folders.data);
 
@@ -138,7 +151,7 @@ int main(int argc, char** argv) {
     const grostan::Language language = line.language.value_or(grostan::SystemLanguage());
     const grostan::InstanceLock lock(grostan::kLockFile);
     if (lock.state() == grostan::InstanceLock::State::kBusy)
-        return Fail("the game is already running for the user folder " + folders.user.string() +
+        return Fail("the game is already running for the user folder " + grostan::PathUtf8(folders.user) +
                         "; close it first, or start this one with --user-dir DIR",
                     dialog, InPlayersWords(kAlreadyRunning, language), InPlayersWords("Гростан", language));
     if (!session.Plain()) return grostan::RunSession(session, OpenWindow, std::cout, std::cerr);

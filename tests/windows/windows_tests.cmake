@@ -15,10 +15,8 @@ set(LINUX_ONLY_TESTS
   music_tracks_test.cpp   # reads the generator's tracks: the generator is Linux-only
   xm_writer_test.cpp      # the generator's XM writer
   shell_test.cpp          # opens links through an xdg-open fake on PATH
-  hostile_input_test.cpp  # makes huge sparse files with pwrite
   score_server_test.cpp   # a loopback server on POSIX sockets
-  programs_test.cpp       # runs the build's tools: POSIX processes, for the generator only
-  game_folders_test.cpp)  # its table names folders the POSIX way ("/x" is not absolute on Windows)
+  programs_test.cpp)      # runs the build's tools: POSIX processes, for the generator only
 foreach(name IN LISTS LINUX_ONLY_TESTS)
   list(REMOVE_ITEM TEST_SRC ${CMAKE_CURRENT_SOURCE_DIR}/${name})
 endforeach()

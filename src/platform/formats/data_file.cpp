@@ -2,6 +2,7 @@
 
 #include "platform/system/files.h"
 #include "platform/system/mapped_file.h"
+#include "platform/text/text.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -11,8 +12,8 @@ namespace grostan {
 
 std::vector<uint8_t> ReadWholeFile(const std::string& path) {
     std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) throw DataFileError(path + ": is a folder, not a file");
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (std::filesystem::is_directory(Utf8Path(path), ec)) throw DataFileError(path + ": is a folder, not a file");
+    std::ifstream in(Utf8Path(path), std::ios::binary | std::ios::ate);
     if (!in) throw DataFileError(path + ": cannot open the file (" + std::strerror(errno) + ")");
     const std::streamsize size = in.tellg();
     if (size < 0) throw DataFileError(path + ": cannot read the file");
@@ -25,7 +26,7 @@ std::vector<uint8_t> ReadWholeFile(const std::string& path) {
 
 void WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     const std::string problem =
-        ReplaceFileContents(path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+        ReplaceFileContents(Utf8Path(path), {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
     if (!problem.empty()) throw DataFileError(path + ": " + problem);
 }
 

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/text/text.h"
+
 namespace grostan {
 
 namespace {
@@ -171,15 +173,16 @@ std::vector<uint8_t> ReadPictureFile(const std::string& path) {
     // The size is checked before anything is allocated: a sparse file can
     // claim any length without taking space on the disk.
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        if (!std::filesystem::exists(path, ec)) throw PictureError(path + ": no such picture file");
+    const std::filesystem::path file = Utf8Path(path);
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        if (!std::filesystem::exists(file, ec)) throw PictureError(path + ": no such picture file");
         throw PictureError(path + ": not a plain file");
     }
-    const uintmax_t size = std::filesystem::file_size(path, ec);
+    const uintmax_t size = std::filesystem::file_size(file, ec);
     if (ec) throw PictureError(path + ": cannot read the file (" + ec.message() + ")");
     if (size > kMaxFileBytes)
         throw PictureError(path + ": picture file of " + std::to_string(size) + " bytes is too large");
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(file, std::ios::binary);
     std::vector<uint8_t> bytes(static_cast<size_t>(size));
     if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
         throw PictureError(path + ": cannot read the file");

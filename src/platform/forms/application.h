@@ -31,7 +31,14 @@ public:
 
 class TApplication : public TimerClock {
 public:
-    explicit TApplication(Host& host) : host_(host) {}
+    // Urgent events (the end of the session) are dispatched the moment the
+    // host has them.
+    explicit TApplication(Host& host) : host_(host) {
+        host_.SetUrgentHandler([this](const HostEvent& event) { Dispatch(event); });
+    }
+    ~TApplication() override { host_.SetUrgentHandler(nullptr); }
+    TApplication(const TApplication&) = delete;
+    TApplication& operator=(const TApplication&) = delete;
 
     uint64_t NowMs() const override { return host_.NowMs(); }
 

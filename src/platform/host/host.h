@@ -5,6 +5,7 @@
 // time and scripted input for tests.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -73,6 +74,13 @@ public:
 
     // Events and time.
     virtual bool PollEvent(HostEvent& event) = 0;
+    // An event that cannot wait for the next PollEvent: the system asks the
+    // window whether the session may end and takes the answer as leave to end
+    // the process, so the game must have ended in order (Config.cfg written)
+    // before the host answers. The host hands such an event to `urgent` at
+    // once, from inside its own event wait (between two events, never during
+    // a handler). Null: nothing takes them; they come by PollEvent instead.
+    virtual void SetUrgentHandler(std::function<void(const HostEvent&)> /*urgent*/) {}
     virtual void WaitEvent(uint64_t timeoutMs) = 0;  // until an event may be waiting or the time is up
     virtual uint64_t NowMs() const = 0;
     virtual void Delay(uint32_t ms) = 0;             // a blocking wait

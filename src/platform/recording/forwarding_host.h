@@ -11,6 +11,9 @@ public:
     explicit ForwardingHost(Host& inner) : inner_(inner) {}
 
     bool PollEvent(HostEvent& event) override { return inner_.PollEvent(event); }
+    void SetUrgentHandler(std::function<void(const HostEvent&)> urgent) override {
+        inner_.SetUrgentHandler(std::move(urgent));
+    }
     void WaitEvent(uint64_t timeoutMs) override { inner_.WaitEvent(timeoutMs); }
     uint64_t NowMs() const override { return inner_.NowMs(); }
     void Delay(uint32_t ms) override { inner_.Delay(ms); }

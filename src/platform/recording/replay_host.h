@@ -30,6 +30,10 @@ public:
     void OnTimer() override { Expect(RecordedStep::Kind::kTimer, "a window timer"); }
     void OnFrame() override;
 
+    // The replay's events are the recording's: the viewer's window only ever
+    // stops it, through PollEvent.
+    void SetUrgentHandler(std::function<void(const HostEvent&)>) override {}
+
     // Host: time and events
     bool PollEvent(HostEvent& event) override;
     void WaitEvent(uint64_t timeoutMs) override;

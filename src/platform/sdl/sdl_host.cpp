@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -77,7 +78,7 @@ public:
         if (!window_) throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
         WatchDisplayLoss(window_);
         SetIcon(icon);
-        WatchSessionEnd();
+        sessionEnd_ = std::make_unique<SessionEndWatch>(window_, [this] { EndSessionNow(); });
         renderer_ = CreateWindowRenderer(window_);
         if (!renderer_) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
         IgnoreRootPropertyChanges(window_);
@@ -88,6 +89,7 @@ public:
     }
 
     ~SdlHost() override {
+        sessionEnd_.reset();
         for (auto& [size, font] : fonts_) TTF_CloseFont(font);
         if (ttfStarted_) TTF_Quit();
         // With the display gone, taking the window down would wait forever for
@@ -115,7 +117,7 @@ public:
             return true;
         }
         SDL_Event e;
-        while (SDL_PollEvent(&e)) {
+        while (PollSdl(e)) {
             if (WindowNeedsRedraw(e)) presenter_->Invalidate();
             if (Translate(e, out)) return true;
         }
@@ -125,8 +127,11 @@ public:
     void WaitEvent(uint64_t timeoutMs) override {
         if (timeoutMs == 0) return;
         // Short waits: a shutdown signal raises only a flag, seen after the wait.
+        const BetweenEvents between(waiting_);
         SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<uint64_t>(timeoutMs, 100)));
     }
+
+    void SetUrgentHandler(std::function<void(const HostEvent&)> urgent) override { urgent_ = std::move(urgent); }
 
     uint64_t NowMs() const override { return SDL_GetTicks64(); }
     void Delay(uint32_t ms) override { SDL_Delay(ms); }
@@ -358,6 +363,33 @@ private:
         SDL_WarpMouseInWindow(window_, wx, wy);
     }
 
+    // Marks the time SDL spends pumping the system's messages: the window
+    // procedure runs then, between two of the game's events.
+    struct BetweenEvents {
+        explicit BetweenEvents(bool& flag) : flag_(flag) { flag_ = true; }
+        ~BetweenEvents() { flag_ = false; }
+        BetweenEvents(const BetweenEvents&) = delete;
+        BetweenEvents& operator=(const BetweenEvents&) = delete;
+        bool& flag_;
+    };
+
+    bool PollSdl(SDL_Event& e) {
+        const BetweenEvents between(waiting_);
+        return SDL_PollEvent(&e) != 0;
+    }
+
+    // The session is ending and the system waits for the window's answer:
+    // the game ends now, between two events, as on a shutdown signal. Asked
+    // at any other moment, the flag ends it at the next PollEvent.
+    void EndSessionNow() {
+        RequestShutdown();
+        if (terminateSent_ || !urgent_ || !waiting_) return;
+        terminateSent_ = true;
+        HostEvent terminate;
+        terminate.type = HostEvent::Type::kTerminate;
+        urgent_(terminate);
+    }
+
     bool Translate(const SDL_Event& e, HostEvent& out) {
         out = HostEvent{};
         switch (e.type) {
@@ -461,6 +493,9 @@ private:
     bool fullScreen_ = false;
     bool borderless_ = false;
     bool terminateSent_ = false;
+    bool waiting_ = false;  // inside SDL's pumping of the system's messages
+    std::function<void(const HostEvent&)> urgent_;
+    std::unique_ptr<SessionEndWatch> sessionEnd_;
     WindowPlacement normal_;
     bool havePlacement_ = false;
     WindowPlacement placement_;

@@ -35,12 +35,14 @@ void ReadUserFolderEnvironment(FolderInputs& in);
 struct GameFolders {
     std::filesystem::path data;  // absolute
     std::filesystem::path user;  // absolute
-    bool portable = false;       // the data folder was found beside the program or here
+    bool portable = false;       // the data folder, found beside the program or here, keeps the user's files
 };
 
 // The data folder: the option; else the working folder or the program's own
 // folder when it holds the data; else the installed "../share/grostan" beside
-// the program. The user folder: the option; the data folder when portable;
+// the program ("share" on Windows). Such a folder found here or beside the
+// program is portable when it holds PortableMarkFile(). The user folder: the
+// option; the data folder when portable;
 // else %APPDATA%\Grostan on Windows; else $XDG_DATA_HOME/grostan (an absolute
 // one), else ~/.local/share/grostan.
 // Fails with a one-line reason only when no user folder can be named.
@@ -50,6 +52,10 @@ struct FolderChoice {
 };
 FolderChoice ChooseFolders(const FolderInputs& in);
 
+// The file whose presence makes a folder that holds the data portable: the
+// data's own mark file, or on Windows "portable.txt", which the player adds.
+std::string_view PortableMarkFile();
+
 // Empty when the data folder holds the game's data; otherwise one line naming
 // the folder looked in and the option that points elsewhere.
 std::string MissingDataMessage(const std::filesystem::path& dataFolder);
@@ -58,7 +64,9 @@ std::string MissingDataMessage(const std::filesystem::path& dataFolder);
 // default, kept by the tests) means the working folder.
 void SetDataFolder(std::filesystem::path folder);
 
-// A file of the game's data ("Data/Music.dxw", "Music/1.xm").
+// A file of the game's data ("Data/Music.dxw", "Music/1.xm"). Both names
+// below are UTF-8 text, opened through Utf8Path (platform/text): the folder
+// may hold any letters.
 std::string DataFile(std::string_view relative);
 
 // An optional file the game reads but never writes ("wdata/config.ini", a

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 
 namespace grostan {
 
@@ -118,6 +119,23 @@ std::string LocalFileName(const std::string& cp1251) {
     std::string name = cp1251;
     std::replace(name.begin(), name.end(), '\\', '/');
     return Cp1251ToUtf8(name);
+}
+
+std::filesystem::path Utf8Path(std::string_view utf8) {
+    try {
+        return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+    } catch (const std::exception&) {  // not UTF-8, where the system converts (Windows)
+        return {};
+    }
+}
+
+std::string PathUtf8(const std::filesystem::path& path) {
+    try {
+        const std::u8string utf8 = path.u8string();
+        return std::string(utf8.begin(), utf8.end());
+    } catch (const std::exception&) {
+        return {};
+    }
 }
 
 }  // namespace grostan

@@ -3,6 +3,10 @@
 namespace grostan {
 
 // The session manager sends SIGTERM (or SIGHUP), which the signals catch.
-void WatchSessionEnd() {}
+struct SessionEndHook {};
+
+SessionEndWatch::SessionEndWatch(SDL_Window*, std::function<void()>) {}
+
+SessionEndWatch::~SessionEndWatch() = default;
 
 }  // namespace grostan

@@ -20,6 +20,15 @@ std::string EnvironmentVariable(const char* name) {
     return value ? value : "";
 }
 
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+    return argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>{};
+}
+
+void WriteToTerminal(std::FILE* stream, const std::string& utf8) {
+    std::fputs(utf8.c_str(), stream);
+    std::fflush(stream);
+}
+
 void SetEnvironmentDefault(const char* name, const char* value) { setenv(name, value, 0); }
 
 void OpenWithDesktop(const std::string& target) {

@@ -33,20 +33,35 @@ private:
 // Ends a request when the whole transfer's time is up or the caller
 // cancels: closing a request handle makes its blocked call return at once.
 // WinHTTP has time limits per step only, not for the whole transfer.
+// Whoever closes the handle is settled only once the watch has stopped: the
+// watchdog closes it when it fires, the request's owner otherwise.
 class Watchdog {
 public:
+    struct Outcome {
+        bool fired = false;      // the watchdog closed the request's handle
+        bool cancelled = false;  // because the caller cancelled
+    };
+
     Watchdog(HINTERNET request, long totalMs, const std::atomic<bool>* cancel)
         : request_(request), thread_([this, totalMs, cancel] { Watch(totalMs, cancel); }) {}
-    ~Watchdog() {
-        {
-            const std::lock_guard lock(mutex_);
-            done_ = true;
+    ~Watchdog() { Stop(); }
+    Watchdog(const Watchdog&) = delete;
+    Watchdog& operator=(const Watchdog&) = delete;
+
+    // Stops the watch and waits for it: from then on the outcome is final.
+    Outcome Stop() {
+        if (thread_.joinable()) {
+            {
+                const std::lock_guard lock(mutex_);
+                done_ = true;
+            }
+            wake_.notify_one();
+            thread_.join();
         }
-        wake_.notify_one();
-        thread_.join();
+        return {fired_.load(), cancelled_.load()};
     }
+    // Whether it has fired yet: once it has, the handle is closed and must not be used.
     bool Fired() const { return fired_.load(); }
-    bool Cancelled() const { return cancelled_.load(); }
 
 private:
     void Watch(long totalMs, const std::atomic<bool>* cancel) {
@@ -142,7 +157,7 @@ std::string THttpClient::Get(const std::string& url) {
             WinHttpQueryHeaders(request, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
                                 WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX);
             char buffer[8192];
-            for (;;) {
+            while (!watchdog.Fired()) {
                 DWORD read = 0;
                 if (!WinHttpReadData(request, buffer, sizeof buffer, &read)) {
                     problem = "transfer failed: " + windows::ErrorText(GetLastError());
@@ -156,10 +171,11 @@ std::string THttpClient::Get(const std::string& url) {
                 body.append(buffer, read);
             }
         }
-        fired = watchdog.Fired();
-        cancelled = watchdog.Cancelled();
+        const Watchdog::Outcome outcome = watchdog.Stop();
+        fired = outcome.fired;
+        cancelled = outcome.cancelled;
     }
-    if (!fired) WinHttpCloseHandle(request);
+    if (!fired) WinHttpCloseHandle(request);  // the watchdog closed it otherwise
     if (cancelled) throw HttpError("cancelled");
     if (fired) throw HttpError("timed out");
     if (!problem.empty()) throw HttpError(problem);
