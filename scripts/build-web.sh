@@ -3,8 +3,8 @@
 # script grostan-page.js and its data worker, grostan.js, grostan.wasm,
 # grostan.data (the pictures, sounds and music) with its list
 # grostan-files.json, grostan-en.data and its list (the English pictures),
-# the font, the manifest with its icons and the service worker grostan-sw.js,
-# each beside a gzip copy the server sends
+# the font, the sound's player grostan-audio.js, the manifest with its icons
+# and the service worker grostan-sw.js, each beside a gzip copy the server sends
 # to browsers that accept it (the browser unpacks it as it arrives). A file
 # is copied and compressed again only when it changed.
 # The data and the server come from the native build in build/.
@@ -45,7 +45,7 @@ cmake --build "$out" -j"$jobs" --target grostan grostan_web_offline >/dev/null
 # The gzip copy goes in before the file it is made from: a run cut short in
 # between leaves a file that differs, which the next run compresses again.
 published=(index.html grostan-page.js grostan-data-worker.js grostan.js grostan.wasm grostan.data
-           grostan-files.json grostan-font.ttf grostan.webmanifest grostan-sw.js
+           grostan-files.json grostan-font.ttf grostan-audio.js grostan.webmanifest grostan-sw.js
            grostan-icon-32.png grostan-icon-192.png grostan-icon-512.png grostan-icon-maskable-512.png)
 # Each other language's pictures and texts, fetched only in that language.
 for f in "$out"/web/grostan-??.data; do

@@ -66,6 +66,7 @@ Recording EveryKindOfStep() {
     HostEvent down = Event(Type::kMouseDown, 799, 0);
     down.button = TMouseButton::kMiddle;
     down.shift.Middle = down.shift.Ctrl = true;
+    down.shift.Touch = true;
     r.steps.push_back(Input(frame, at + 8, down));
     HostEvent up = Event(Type::kMouseUp, 3, 4);
     up.button = TMouseButton::kRight;
@@ -74,6 +75,9 @@ Recording EveryKindOfStep() {
     HostEvent key = Event(Type::kKeyDown);
     key.key = 13;
     key.shift.Alt = true;
+    r.steps.push_back(Input(frame, at + 1, key));
+    key.shift.Alt = false;
+    key.shift.Touch = true;  // a page's touch control
     r.steps.push_back(Input(frame, at + 1, key));
     HostEvent ch = Event(Type::kKeyPress);
     ch.ch = 0xE1;

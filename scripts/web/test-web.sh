@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The game built for web pages, played in headless Chromium against the real
 # grostan-server --web: menu, start, a shot, the pause, an option and a high
-# score kept over a reload, a result on the server's table; the page in English
-# and in Russian; the page on a bad network (installable, a start without the
-# network, a stalled or dead download, a slow link); and pages whose data
-# download fails. Screenshots go to build/web-test/screenshots.
+# score kept over a reload, a result on the server's table; a whole game on a
+# touch-emulated phone; the page in English and in Russian; the page on a bad
+# network (installable, a start without the network, a stalled or dead
+# download, a slow link); and pages whose data download fails. Screenshots go
+# to build/web-test/screenshots.
 set -euo pipefail
 repo="$(cd "$(dirname "$0")/../.." && pwd)"
 cd "$repo"
@@ -17,6 +18,9 @@ shots=build/web-test/screenshots
 rm -rf "$shots" && mkdir -p "$shots"
 status=0
 node build/web-test/game_test.mjs "$web_url" "$shots" || status=$?
+# A phone held sideways, by touch alone: a whole game, its pause and leave,
+# the hint to turn an upright phone, a name confirmed without an Enter key.
+node build/web-test/touch_test.mjs "$web_url" "$shots" || status=$?
 [ $status -eq 0 ] || { echo "test-web: server log:"; tail -20 "$work/server.log"; }
 node build/web-test/language_test.mjs "$web_url" "$shots" || { status=1; echo "test-web: server log:"; tail -20 "$work/server.log"; }
 node build/web-test/network_test.mjs "$web_url" "$shots" build/server/grostan-server build/web || { status=1; echo "test-web: server log:"; tail -20 "$work/server.log"; }

@@ -52,6 +52,7 @@ std::vector<std::string> RequiredPictureNames() {
     n.emplace_back(layout::kFonHighScores.picture);
     for (const auto& small : layout::kHelpSmall) n.emplace_back(small.picture);
     for (const auto page : layout::kHelpPage) n.emplace_back(page);
+    n.emplace_back(layout::kHelpPageTouch[1]);
     // Highlights, panels, marks.
     for (const auto& p :
          {layout::kHlStartGame, layout::kHlHelp, layout::kHlOptions, layout::kHlHighScore, layout::kHlVisitWebSite,
@@ -62,7 +63,9 @@ std::vector<std::string> RequiredPictureNames() {
           layout::kOptWindowMode, layout::kOptFullScreen, layout::kOptMusicOn, layout::kOptMusicOff,
           layout::kOptSoundOn, layout::kOptSoundOff})
         n.emplace_back(p.picture);
-    n.insert(n.end(), {"pause", "Enter_Name"});
+    n.emplace_back(layout::kPauseSign);
+    n.emplace_back(layout::kPauseSignTouch);
+    n.emplace_back("Enter_Name");
     // Advertisement screen logos.
     n.insert(n.end(), {"logo_loading", "logo_wait"});
     return n;

@@ -109,6 +109,10 @@ inline constexpr Placement kFonHighScores{"fon_high_scores", 42, 21};
 inline constexpr int kHelpPageX = 91, kHelpPageY = 119;
 inline constexpr std::array<Placement, 4> kHelpSmall{{{"help1", 391, 279}, {"help2", 402, 279}, {"help3", 391, 279}, {"help4", 391, 279}}};
 inline constexpr std::array<std::string_view, 4> kHelpPage{"Help1", "Help2", "Help3", "Help4"};
+// Played by touch, the controls page and the pause sign name the page's
+// touch controls ("Пауза", "Выход") where the others name keys.
+inline constexpr std::array<std::string_view, 4> kHelpPageTouch{"Help1", "Help2_touch", "Help3", "Help4"};
+inline constexpr std::string_view kPauseSign = "pause", kPauseSignTouch = "pause_touch";
 inline constexpr std::array<int, 10> kHighScoreRowY{150, 185, 220, 253, 285, 315, 345, 375, 405, 433};
 inline constexpr int kHighScoreScoreX = 545, kHighScoreNameX = 225;
 inline constexpr double kHighScoreScale = 1.5;

@@ -38,6 +38,14 @@ struct MusicState {
     int32_t LastSongOrder = 0;
 };
 
+// How the player plays: with a finger on a touch screen, or with a mouse and
+// keys. It follows the input events alone, so a replay finds it again in
+// them; it is left out of the replay digest, which recordings of mouse play
+// made before touch was known keep unchanged.
+struct InputState {
+    bool Touch = false;
+};
+
 // The menu screens.
 struct MenuState {
     uint8_t HelpPage = 1;

@@ -8,6 +8,7 @@
 #include "assets/layout.h"
 #include "codec/submission_rules.h"
 #include "game/main_form.h"
+#include "game/touch_targets.h"
 #include "links/online_settings.h"
 
 namespace grostan {
@@ -42,11 +43,29 @@ constexpr Hover kHighScoreHovers[]{{kHighScoreClear, Light<HighScore_Clear>},
 constexpr Hover kClearQuestionHovers[]{{kClearYes, Light<TClearHighScore_Yes>}, {kClearNo, Light<TClearHighScore_No>}};
 constexpr Hover kExitConfirmHovers[]{{kExitYes, Light<ExitGame_Yes>}, {kExitNo, Light<ExitGame_No>}};
 
+// What a finger can press on each screen: the click rectangles (on help,
+// those of the page buttons' clicks, which a tap must reach).
+constexpr HotRect kMainMenuButtons[]{kMenuStart, kMenuHelp, kMenuOptions, kMenuHighScores, kMenuMoreGames, kMenuExit};
+constexpr HotRect kMainExitButtons[]{kMainExitYes, kMainExitNo};
+constexpr HotRect kHelpButtons[]{kHelpUpClick, kHelpBack, kHelpDownClick};
+constexpr HotRect kOptionsButtons[]{kOptionsWindowMode, kOptionsFullScreen, kOptionsMusicOn, kOptionsMusicOff,
+                                    kOptionsSoundOn,    kOptionsSoundOff,   kOptionsTextField, kOptionsBack};
+constexpr HotRect kHighScoreButtons[]{kHighScoreClear, kHighScoreBack, kHighScoreView};
+constexpr HotRect kClearQuestionButtons[]{kClearYes, kClearNo};
+constexpr HotRect kExitConfirmButtons[]{kExitYes, kExitNo};
+constexpr HotRect kNamePanelButtons[]{kNameField, kSendMark};
+
 constexpr size_t kFieldLength = 10;
 
 }  // namespace
 
 void TMainForm::HandleInput(const HostEvent& e) {
+    // A mouse after a finger brings the desktop's texts back; a key of the
+    // keyboard changes nothing, one of the page's touch controls means touch.
+    if (e.IsPointer())
+        Input.Touch = e.shift.Touch;
+    else if (e.type == HostEvent::Type::kKeyDown && e.shift.Touch)
+        Input.Touch = true;
     switch (e.type) {
         case HostEvent::Type::kMouseMove: DXDrawMouseMove(e.shift, e.x, e.y); break;
         case HostEvent::Type::kMouseDown: DXDrawMouseDown(e.button, e.shift, e.x, e.y); break;
@@ -66,12 +85,32 @@ void TMainForm::HandleInput(const HostEvent& e) {
     }
 }
 
-void TMainForm::DXDrawMouseMove(TShiftState, int x, int y) {
+std::span<const HotRect> TMainForm::TouchButtons() const {
+    switch (FScreen) {
+        case gsMainMenu: return kMainMenuButtons;
+        case gsHelp: return kHelpButtons;
+        case gsOptions: return kOptionsButtons;
+        case gsHighScores: return GameClearHighScore.Checked ? std::span<const HotRect>(kClearQuestionButtons)
+                                                             : std::span<const HotRect>(kHighScoreButtons);
+        case gsExitConfirm: return kExitConfirmButtons;
+        case gsGame: return GameMainExit.Checked ? std::span<const HotRect>(kMainExitButtons) : std::span<const HotRect>();
+        case gsGameOver: return GameEnterName.Checked ? std::span<const HotRect>(kNamePanelButtons) : std::span<const HotRect>();
+        default: return {};
+    }
+}
+
+void TMainForm::DXDrawMouseMove(TShiftState shift, int x, int y) {
     // While paused the highlights (the pause sign among them) stay and the position freezes.
     if (!GamePause.Checked) {
         KillAllOf<TMenuGame>(SpriteEngine);
         Shell.MouseX = x;
         Shell.MouseY = y;
+        // A finger lands on the button it nearly covers; a shot in play goes where it is aimed.
+        if (shift.Touch)
+            if (const auto target = TouchTarget(TouchButtons(), x, y)) {
+                Shell.MouseX = target->x;
+                Shell.MouseY = target->y;
+            }
     }
     std::span<const Hover> hovers;
     switch (FScreen) {
@@ -288,6 +327,10 @@ void TMainForm::ExitConfirmClick() {
 void TMainForm::GameOverClick() {
     // The name field and the send mark answer only once the name panel is up.
     if (!GameEnterName.Checked) return;
+    // The mark lies just under the field, where a finger typing on a phone
+    // lands easily: that touch keeps the typing (and the phone's keyboard)
+    // and the mark as they are. Once typing is done, a touch sets the mark.
+    if (Input.Touch && GamegoEdit.Checked && kSendMark.Contains(Shell.MouseX, Shell.MouseY)) return;
     if (!Edit2.Text.empty()) GamegoEdit.Checked = false;
     if (kNameField.Contains(Shell.MouseX, Shell.MouseY)) {
         GamegoEditClick();

@@ -13,9 +13,11 @@
 #include <istream>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "assets/layout.h"
 #include "codec/submission_rules.h"
 #include "game/advertising.h"
 #include "game/form_state.h"
@@ -100,6 +102,7 @@ public:
 
     // ---- The game unit's variables, by subsystem (form_state.h).
     ShellState Shell;
+    InputState Input;
     MusicState Music;
     MenuState Menus;
     GameplayState Play;
@@ -268,6 +271,8 @@ public:
     void HighScoresClick();
     void ExitConfirmClick();
     void GameOverClick();
+    // The hot rectangles a finger can press on the screen shown now.
+    std::span<const layout::HotRect> TouchButtons() const;
 
 private:
     void ShutdownSequence();
@@ -280,6 +285,8 @@ private:
     bool screenSaverHeldOff_ = false;
     void UpdateTextEntry();
     std::optional<TRect> textEntryField_;  // what the host was last told
+    void UpdatePlayControls();
+    bool playControlsShown_ = false;  // what the host was last told
     WindowPlacement savedPlacement_;
     bool savedFullScreen_ = false;            // line 1 of Config.cfg as read at start
     std::optional<bool> fullScreenToSave_;    // set while the run's own mode is shown

@@ -13,7 +13,7 @@ void TMainForm::GamePauseClick() {
         SetCaption(kCaptionPaused);
         if (!Shell.FramesSuspended) {
             PlaySound("pause");
-            NewSprite<TPauseWord>(&SpriteEngine);
+            NewSprite<TPauseWord>(&SpriteEngine, Input.Touch);
         }
     } else {
         SetCaption(kCaption);

@@ -66,7 +66,8 @@ void TMainForm::EnterHelp() {
     CreateTiledBackground("fon_all", -1);
     CreatePlacedBackground(SpriteEngine, ImageList, layout::kFonHelp, 0);
     // The page text lies over the buttons' highlights (they come later at the same depth).
-    CreatePlacedBackground(SpriteEngine, ImageList.FindPicture(std::string(layout::kHelpPage[Menus.HelpPage - 1u])),
+    const auto& pages = Input.Touch ? layout::kHelpPageTouch : layout::kHelpPage;
+    CreatePlacedBackground(SpriteEngine, ImageList.FindPicture(std::string(pages[Menus.HelpPage - 1u])),
                            layout::kHelpPageX, layout::kHelpPageY, 1);
 }
 

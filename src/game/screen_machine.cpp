@@ -79,6 +79,7 @@ void TMainForm::LeaveScreen() {
 void TMainForm::DXTimerTimer(int /*lagCount: the game moves one step per tick, late or not*/) {
     UpdateScreenSaver();
     UpdateTextEntry();
+    UpdatePlayControls();
     if (!DXDraw.CanDraw()) return;
     if (Shell.WindowResized) {
         Shell.WindowResized = false;
@@ -119,6 +120,15 @@ void TMainForm::UpdateTextEntry() {
     if (field == textEntryField_) return;
     textEntryField_ = field;
     HostWindow.EditText(field);
+}
+
+// The host's own pause and leave controls stand beside a level, never beside
+// a menu, where the P and Esc they give would mean something else.
+void TMainForm::UpdatePlayControls() {
+    const bool shown = FScreen == gsGame;
+    if (shown == playControlsShown_) return;
+    playControlsShown_ = shown;
+    HostWindow.ShowPlayControls(shown);
 }
 
 void TMainForm::RunFrameHandler() {

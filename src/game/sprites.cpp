@@ -44,8 +44,8 @@ void TBonus::MoveStep(int moveCount) {
     AnimRate = 0.01;
 }
 
-TPauseWord::TPauseWord(TSprite* parent) : TMenuGame(parent) {
-    SetPicture(*this, "pause");
+TPauseWord::TPauseWord(TSprite* parent, bool touch) : TMenuGame(parent) {
+    SetPicture(*this, std::string(touch ? layout::kPauseSignTouch : layout::kPauseSign));
     X = (layout::kScreenWidth - Width) / 2.0;
     Y = (layout::kScreenHeight - Height) / 2.0;
     SetZ(801);

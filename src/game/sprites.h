@@ -59,10 +59,11 @@ public:
     using TImageSprite::TImageSprite;
 };
 
-// The pause sign, centred on the surface.
+// The pause sign, centred on the surface; played by touch, it names the
+// page's pause control instead of the P key.
 class TPauseWord : public TMenuGame {
 public:
-    explicit TPauseWord(TSprite* parent);
+    explicit TPauseWord(TSprite* parent, bool touch = false);
 };
 
 // The leave-game question panel over the game.

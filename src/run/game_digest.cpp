@@ -81,8 +81,9 @@ void FormState(Fnv1a64& h, const TMainForm& f) {
         h.Number(row.Score);
     }
     // The game unit's variables, whole: a member added to one of them is
-    // hashed without being listed. Music (it follows the audio device) and
-    // ThisRun (how the run meets the world, not where the game stands) stay out.
+    // hashed without being listed. Music (it follows the audio device),
+    // Input (it follows the recorded events) and ThisRun (how the run meets
+    // the world, not where the game stands) stay out.
     const MemberHash hash{h};
     ForEachMember(f.Shell, hash);
     ForEachMember(f.Menus, hash);

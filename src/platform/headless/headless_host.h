@@ -57,6 +57,7 @@ public:
     void ShowFatalError(const std::string& utf8) override { messages.push_back(utf8); }
     void HoldOffScreenSaver(bool hold) override { screenSaverHeldOff = hold; }
     void EditText(const std::optional<TRect>& field) override { textFields.push_back(field); }
+    void ShowPlayControls(bool shown) override { playControls.push_back(shown); }
     std::unique_ptr<AudioOutput> OpenAudio(Mixer&) override { return nullptr; }
 
     // What the game did, for tests to read.
@@ -69,6 +70,7 @@ public:
     bool failFullScreen = false;  // simulate a display that refuses the full-screen mode
     bool screenSaverHeldOff = false;  // as the SDL host starts: the screensaver allowed
     std::vector<std::optional<TRect>> textFields;  // each EditText call: a field typed into, or typing's end
+    std::vector<bool> playControls;                // each ShowPlayControls call
     int displayInits = 0;
     int presented = 0;
     WindowPlacement placement;

@@ -27,6 +27,9 @@ enum class TMouseButton : uint8_t { kLeft, kRight, kMiddle };
 struct TShiftState {
     bool Shift = false, Alt = false, Ctrl = false;
     bool Left = false, Right = false, Middle = false;  // buttons held
+    // A finger on a touch screen moved the pointer or pressed, or an
+    // on-screen control gave the key; a mouse and a keyboard leave it false.
+    bool Touch = false;
 };
 
 // Size of a line of text in pixels, as the canvas measures it.
@@ -118,6 +121,11 @@ public:
     // on-screen keyboard or an input method place them there; a desktop with
     // a keyboard needs nothing.
     virtual void EditText(const std::optional<TRect>& /*field*/) {}
+
+    // A level is on the screen (true) or not. A host whose player may have no
+    // keys (a phone's page) then offers the pause and the leave-game question
+    // as controls of its own, which give the P and Esc keys.
+    virtual void ShowPlayControls(bool /*shown*/) {}
 
     // Sound: null when there is no device (the game then runs silent).
     virtual std::unique_ptr<AudioOutput> OpenAudio(Mixer& mixer) = 0;

@@ -38,6 +38,7 @@ public:
     void ShowFatalError(const std::string& utf8) override { inner_.ShowFatalError(utf8); }
     void HoldOffScreenSaver(bool hold) override { inner_.HoldOffScreenSaver(hold); }
     void EditText(const std::optional<TRect>& field) override { inner_.EditText(field); }
+    void ShowPlayControls(bool shown) override { inner_.ShowPlayControls(shown); }
     std::unique_ptr<AudioOutput> OpenAudio(Mixer& mixer) override { return inner_.OpenAudio(mixer); }
 
 protected:

@@ -64,6 +64,7 @@ std::string ShiftWord(const TShiftState& s) {
     if (s.Left) w += 'L';
     if (s.Right) w += 'R';
     if (s.Middle) w += 'M';
+    if (s.Touch) w += 'T';
     return w.empty() ? "-" : w;
 }
 
@@ -322,6 +323,7 @@ private:
                 case 'L': s.Left = true; break;
                 case 'R': s.Right = true; break;
                 case 'M': s.Middle = true; break;
+                case 'T': s.Touch = true; break;
                 default: Fail("unknown shift state \"" + word + "\"");
             }
         }
@@ -374,7 +376,7 @@ private:
 bool RecordedStep::operator==(const RecordedStep& o) const {
     const HostEvent &a = event, &b = o.event;
     const auto shift = [](const TShiftState& s) {
-        return std::make_tuple(s.Shift, s.Alt, s.Ctrl, s.Left, s.Right, s.Middle);
+        return std::make_tuple(s.Shift, s.Alt, s.Ctrl, s.Left, s.Right, s.Middle, s.Touch);
     };
     return kind == o.kind && frame == o.frame && at == o.at && pointerKnown == o.pointerKnown && query == o.query &&
            windowState == o.windowState && a.type == b.type && a.button == b.button && a.x == b.x && a.y == b.y &&

@@ -11,7 +11,8 @@
 //   timer 14 +12                    a window timer fired in frame 14, 12 ms after that frame's tick
 //   move 14 +13 412 300 L           pointer moved to (412, 300), left button held
 //   down 14 +13 left 412 300 L      also up; buttons left, right, middle
-//   key 15 +2 27 -                  key down, virtual-key code and shift state (letters SACLRM or -)
+//   key 15 +2 27 -                  key down, virtual-key code and shift state (letters SACLRM or -;
+//                                   T: by touch)
 //   char 15 +3 224                  a typed character, Windows-1251
 //   activate 16 +1                  also deactivate, resize, full-screen-left (the display left
 //                                   full screen by itself)

@@ -38,7 +38,9 @@ inline constexpr const char* kWebEventKindNames =
 
 // One event as the page writes it. Buttons are numbered as the game numbers
 // them (0 left, 1 right, 2 middle); modifiers are bits (1 Shift, 2 Alt,
-// 4 Ctrl); the buttons held are the DOM's bits (1 left, 2 right, 4 middle).
+// 4 Ctrl, 8 touch: a finger moved or pressed, or the page's touch control
+// gave the key); the buttons held are the DOM's bits (1 left, 2 right,
+// 4 middle).
 struct WebEventRecord {
     int32_t kind;
     int32_t button;

@@ -41,6 +41,7 @@ void grostan_web_set_cursor(int arrow);
 int grostan_web_hidden();
 void grostan_web_full_screen(int on);
 void grostan_web_edit_text(int on, int left, int top, int right, int bottom);
+void grostan_web_play_controls(int shown);
 void grostan_web_wake_lock(int hold);
 void grostan_web_measure(const char* utf8, double px, int32_t* out);
 void grostan_web_text_coverage(const char* utf8, double px, int ascent, uint8_t* alpha, int width, int height);
@@ -53,7 +54,7 @@ namespace grostan {
 
 namespace {
 
-constexpr int kAudioBlockFrames = 2048;  // about 46 ms: steady while a busy frame runs
+constexpr int kAudioBlockFrames = 2048;  // rendered ahead: about 46 ms, steady while a busy frame runs
 
 double FontPixels(int pointSize) { return std::clamp(pointSize, 1, 400) * 96.0 / 72.0; }
 
@@ -150,6 +151,8 @@ public:
             grostan_web_edit_text(0, 0, 0, 0, 0);
     }
 
+    void ShowPlayControls(bool shown) override { grostan_web_play_controls(shown ? 1 : 0); }
+
     std::unique_ptr<AudioOutput> OpenAudio(Mixer& mixer) override {
         if (!grostan_web_open_audio(Mixer::kSampleRate, kAudioBlockFrames)) return nullptr;
         audioMixer = &mixer;
@@ -164,6 +167,7 @@ private:
         out.shift.Shift = (e.modifiers & 1) != 0;
         out.shift.Alt = (e.modifiers & 2) != 0;
         out.shift.Ctrl = (e.modifiers & 4) != 0;
+        out.shift.Touch = (e.modifiers & 8) != 0;
         out.shift.Left = (e.buttonsHeld & 1) != 0;
         out.shift.Right = (e.buttonsHeld & 2) != 0;
         out.shift.Middle = (e.buttonsHeld & 4) != 0;

@@ -3,7 +3,8 @@
 // page's DOM events are queued for the host (web_events.h names their kinds
 // and lays out their records), frames go to the canvas, a text field lies
 // over the game's own while it edits a text, the canvas draws the game's
-// text, and Web Audio plays what the game's mixer renders.
+// text, Web Audio plays what the game's mixer renders, and a player by touch
+// gets controls of the page's own for the keys a phone lacks.
 //
 // The state is one object, Module.grostanHost (the page's tests read it too);
 // the listeners are installed by the helpers of GrostanWeb, one for each kind
@@ -35,7 +36,140 @@ mergeInto(LibraryManager.library, {
       return usage;
     },
 
-    modifiers: function (e) { return (e.shiftKey ? 1 : 0) | (e.altKey ? 2 : 0) | (e.ctrlKey ? 4 : 0); },
+    // Bit 8 marks a finger (web_events.h): the game then lets a tap reach the
+    // button it nearly covers and names its touch controls.
+    modifiers: function (e) {
+      return (e.shiftKey ? 1 : 0) | (e.altKey ? 2 : 0) | (e.ctrlKey ? 4 : 0) | (e.pointerType === "touch" ? 8 : 0);
+    },
+    kTouch: 8,
+
+    // Whether the player plays by touch: the last pointer that pressed or
+    // moved was a finger. The page's touch controls show only then, so a
+    // mouse on a tablet meets the desktop's page.
+    notePointer: function (h, e) {
+      var touch = e.pointerType === "touch";
+      if (touch) h.touchSeen = true;
+      if (touch === h.touch) return;
+      h.touch = touch;
+      h.layout();
+    },
+
+    // A phone, or a tablet held upright, as the browser describes it before
+    // any touch: for the hint to turn it.
+    touchScreen: function (h) {
+      return h.touchSeen || (window.matchMedia && window.matchMedia("(pointer: coarse)").matches);
+    },
+
+    addStyle: function (css) {
+      var style = document.createElement("style");
+      style.textContent = css;
+      document.head.appendChild(style);
+    },
+
+    // Calls `place` whenever the canvas may have moved or changed size.
+    followCanvas: function (h, place) {
+      h.placers.push(place);
+      if (h.placers.length > 1) return;
+      var all = function () { h.placers.forEach(function (f) { f(); }); };
+      h.layout = all;
+      window.addEventListener("resize", all);
+      if (window.ResizeObserver) new ResizeObserver(all).observe(h.canvas);
+    },
+
+    // A button of the page's own, beside the canvas or over a corner of it,
+    // that gives the game a key. It takes the press itself, so the canvas
+    // sees no tap and the text field keeps the focus (and a phone its
+    // keyboard).
+    touchButton: function (h, label, press) {
+      var b = document.createElement("button");
+      b.type = "button";
+      b.className = "grostan-touch";
+      b.textContent = label;
+      b.addEventListener("pointerdown", function (e) {
+        GrostanWeb.notePointer(h, e);
+        e.preventDefault();
+        e.stopPropagation();
+        press();
+      });
+      b.addEventListener("mousedown", function (e) { e.preventDefault(); });
+      b.addEventListener("click", function (e) { e.preventDefault(); });
+      document.body.appendChild(b);
+      return b;
+    },
+
+    pressKey: function (h, code) { GrostanWeb.push(h, h.kind.Key, 0, 0, 0, h.usage[code], GrostanWeb.kTouch); },
+
+    // Style of the page's touch controls, the "Готово" of the text field and
+    // the hint to turn the phone: the game's amber on dark khaki.
+    touchStyle: function () {
+      GrostanWeb.addStyle(
+        ".grostan-touch { position: fixed; display: none; z-index: 2; box-sizing: border-box; margin: 0; " +
+        "min-width: 64px; min-height: 48px; padding: 4px 10px; border: 2px solid #c89b3c; border-radius: 10px; " +
+        "background: rgba(40, 38, 24, 0.82); color: #f3dc9a; font: bold 16px sans-serif; touch-action: none; " +
+        "user-select: none; -webkit-user-select: none; -webkit-tap-highlight-color: transparent; }\n" +
+        ".grostan-touch.corner { opacity: 0.6; min-width: 56px; min-height: 44px; font-size: 14px; }\n" +
+        "#grostan-turn { position: fixed; inset: 0; z-index: 3; display: none; flex-direction: column; " +
+        "align-items: center; justify-content: center; background: #000; color: #f3dc9a; " +
+        "font: 22px sans-serif; text-align: center; padding: 1.5em; box-sizing: border-box; }\n" +
+        "#grostan-turn .turn-sign { font-size: 64px; margin-bottom: 0.3em; }");
+    },
+
+    // Pause and leave for a player without keys: they give P and Esc, so
+    // they do exactly what the keys do, refusals included. In the letterbox
+    // margins when the page has them (a thumb rests there), else over the
+    // canvas's top right corner, half seen.
+    makePlayControls: function (h) {
+      h.play = {
+        shown: false,
+        pause: GrostanWeb.touchButton(h, "\u041f\u0430\u0443\u0437\u0430", function () { GrostanWeb.pressKey(h, "KeyP"); }),
+        leave: GrostanWeb.touchButton(h, "\u0412\u044b\u0445\u043e\u0434", function () { GrostanWeb.pressKey(h, "Escape"); })
+      };
+      h.play.pause.id = "grostan-pause";
+      h.play.leave.id = "grostan-leave";
+      GrostanWeb.followCanvas(h, function () {
+        var p = h.play, show = p.shown && h.touch && !h.turnShown;
+        [p.pause, p.leave].forEach(function (b) { b.style.display = show ? "block" : "none"; });
+        if (!show) return;
+        var r = h.canvas.getBoundingClientRect(), w = 84, gap = 12;
+        var inMargins = r.left >= w + 2 * gap && window.innerWidth - r.right >= w + 2 * gap;
+        [p.pause, p.leave].forEach(function (b) { b.classList.toggle("corner", !inMargins); });
+        if (inMargins) {
+          GrostanWeb.put(p.leave, (r.left - w) / 2, r.top + gap, w);
+          GrostanWeb.put(p.pause, r.right + (window.innerWidth - r.right - w) / 2, r.top + gap, w);
+        } else {
+          GrostanWeb.put(p.pause, r.right - 2 * (w + 6), r.top + 6, w);
+          GrostanWeb.put(p.leave, r.right - (w + 6), r.top + 6, w);
+        }
+      });
+    },
+
+    put: function (el, left, top, width) {
+      el.style.left = Math.round(left) + "px";
+      el.style.top = Math.round(top) + "px";
+      if (width) el.style.width = width + "px";
+    },
+
+    // Upright on a phone the game would be a strip: the page asks to turn it
+    // and holds the game meanwhile, as a hidden tab does.
+    listenTurn: function (h) {
+      var hint = document.createElement("div");
+      hint.id = "grostan-turn";
+      hint.setAttribute("role", "alert");
+      hint.innerHTML = '<div class="turn-sign">\u27f3</div>' +
+          "<div>\u041f\u043e\u0432\u0435\u0440\u043d\u0438\u0442\u0435 \u0442\u0435\u043b\u0435\u0444\u043e\u043d " +
+          "\u0433\u043e\u0440\u0438\u0437\u043e\u043d\u0442\u0430\u043b\u044c\u043d\u043e</div>" +
+          "<div>\u0418\u0433\u0440\u0430 \u0436\u0434\u0451\u0442</div>";
+      document.body.appendChild(hint);
+      h.turnShown = false;
+      GrostanWeb.followCanvas(h, function () {
+        var upright = window.innerHeight > window.innerWidth && window.innerWidth < 600 && GrostanWeb.touchScreen(h);
+        if (upright === h.turnShown) return;
+        h.turnShown = upright;
+        hint.style.display = upright ? "flex" : "none";
+        h.awayChanged();
+        h.layout();
+      });
+    },
 
     // The kinds by name, numbered in the order web_events.h lists them. Every
     // helper calls them K: the build's check (check_web_events.cmake) finds
@@ -70,9 +204,7 @@ mergeInto(LibraryManager.library, {
     makeTextField: function (h) {
       var K = h.kind, canvas = h.canvas;
       var kKeep = "\u00a0";
-      var style = document.createElement("style");
-      style.textContent = "#grostan-text::selection { background: transparent; color: transparent; }";
-      document.head.appendChild(style);
+      GrostanWeb.addStyle("#grostan-text::selection { background: transparent; color: transparent; }");
       var input = document.createElement("input");
       input.type = "text";
       input.id = "grostan-text";
@@ -86,15 +218,31 @@ mergeInto(LibraryManager.library, {
           "caret-color: transparent; font-size: 16px; z-index: 1;";
       input.value = kKeep;
       document.body.appendChild(input);
-      h.text = {input: input, field: null, composing: false};
+      // "Готово" beside the field for a player without an Enter key: it
+      // gives Enter, then lets the phone's keyboard go (a touch on the
+      // field brings it back while the game still edits).
+      var done = GrostanWeb.touchButton(h, "\u0413\u043e\u0442\u043e\u0432\u043e", function () {
+        GrostanWeb.pressKey(h, "Enter");
+        if (document.activeElement === input) input.blur();
+      });
+      done.id = "grostan-done";
+      h.text = {input: input, field: null, composing: false, done: done};
       function placeText() {
         var f = h.text.field;
+        done.style.display = f && h.touch ? "block" : "none";
         if (!f) return;
         var r = canvas.getBoundingClientRect(), sx = r.width / h.width, sy = r.height / h.height, s = input.style;
         s.left = (r.left + f[0] * sx) + "px";
         s.top = (r.top + f[1] * sy) + "px";
         s.width = ((f[2] - f[0]) * sx) + "px";
         s.height = ((f[3] - f[1]) * sy) + "px";
+        if (!h.touch) return;
+        // To the right of the field when there is room, else just above its right end.
+        var w = 96, hgt = 48, right = r.left + f[2] * sx, middle = r.top + (f[1] + f[3]) / 2 * sy;
+        if (right + 8 + w <= window.innerWidth)
+          GrostanWeb.put(done, right + 8, middle - hgt / 2, w);
+        else
+          GrostanWeb.put(done, Math.max(0, right - w), r.top + f[1] * sy - hgt - 8, w);
       }
       function caretToEnd() {
         try { input.setSelectionRange(input.value.length, input.value.length); } catch (err) {}
@@ -111,8 +259,7 @@ mergeInto(LibraryManager.library, {
       }
       h.placeText = placeText;
       h.resetText = resetText;
-      window.addEventListener("resize", placeText);
-      if (window.ResizeObserver) new ResizeObserver(placeText).observe(canvas);
+      GrostanWeb.followCanvas(h, placeText);
       input.addEventListener("compositionstart", function () { h.text.composing = true; });
       // The composed text counts once, when the input method commits it.
       input.addEventListener("compositionend", function () {
@@ -162,6 +309,7 @@ mergeInto(LibraryManager.library, {
       var buttonOf = [0, 2, 1];
       canvas.addEventListener("pointerdown", function (e) {
         if (e.button > 2) return;
+        GrostanWeb.notePointer(h, e);
         var p = GrostanWeb.at(h, e);
         h.buttons = e.buttons;
         // A tap on a touch screen lands where it is: the sight moves there first.
@@ -180,6 +328,7 @@ mergeInto(LibraryManager.library, {
         GrostanWeb.push(h, K.Release, buttonOf[e.button], p[0], p[1], 0, GrostanWeb.modifiers(e));
       });
       window.addEventListener("pointermove", function (e) {
+        GrostanWeb.notePointer(h, e);
         var p = GrostanWeb.at(h, e);
         h.buttons = e.buttons;
         GrostanWeb.push(h, K.Move, 0, p[0], p[1], 0, GrostanWeb.modifiers(e));
@@ -189,14 +338,21 @@ mergeInto(LibraryManager.library, {
 
     // A hidden tab or a page without the focus is a window the player has
     // left: the game pauses as on a desktop.
+    // A phone held upright is away too, until it is turned (listenTurn).
     listenFocus: function (h) {
       var K = h.kind;
-      window.addEventListener("blur", function () { GrostanWeb.push(h, K.FocusLost, 0, 0, 0, 0, 0); });
-      window.addEventListener("focus", function () { GrostanWeb.push(h, K.FocusBack, 0, 0, 0, 0, 0); });
+      function lost() { GrostanWeb.push(h, K.FocusLost, 0, 0, 0, 0, 0); }
+      function back() { if (!h.turnShown) GrostanWeb.push(h, K.FocusBack, 0, 0, 0, 0, 0); }
+      window.addEventListener("blur", lost);
+      window.addEventListener("focus", back);
       document.addEventListener("visibilitychange", function () {
-        if (document.hidden) GrostanWeb.push(h, K.FocusLost, 0, 0, 0, 0, 0);
-        else if (document.hasFocus()) GrostanWeb.push(h, K.FocusBack, 0, 0, 0, 0, 0);
+        if (document.hidden) lost();
+        else if (document.hasFocus()) back();
       });
+      h.awayChanged = function () {
+        if (h.turnShown) lost();
+        else if (!document.hidden) back();
+      };
     },
 
     // What the game asked of the full screen. A request the browser refused
@@ -227,7 +383,7 @@ mergeInto(LibraryManager.library, {
           h.fullScreenWanted = false;
           GrostanWeb.push(h, K.FullScreenLeft, 0, 0, 0, 0, 0);
         }
-        h.placeText();
+        h.layout();
       });
     },
 
@@ -259,15 +415,23 @@ mergeInto(LibraryManager.library, {
       width: width,
       height: height,
       kind: GrostanWeb.kinds(UTF8ToString(kindNames)),
-      usage: GrostanWeb.usages()
+      usage: GrostanWeb.usages(),
+      touch: false,
+      touchSeen: false,
+      placers: [],
+      layout: function () {}
     };
     Module.grostanHost = h;
+    GrostanWeb.touchStyle();
     GrostanWeb.makeTextField(h);
+    GrostanWeb.makePlayControls(h);
     GrostanWeb.listenKeys(h);
     GrostanWeb.listenPointer(h);
     GrostanWeb.listenFocus(h);
+    GrostanWeb.listenTurn(h);
     GrostanWeb.listenFullScreen(h);
     GrostanWeb.listenFirstTouch(h);
+    h.layout();
   },
 
   // The oldest queued event into `out` (a WebEventRecord); 0 when none waits.
@@ -303,7 +467,8 @@ mergeInto(LibraryManager.library, {
 
   grostan_web_set_cursor: function (arrow) { Module.grostanHost.canvas.style.cursor = arrow ? "default" : "none"; },
 
-  grostan_web_hidden: function () { return document.hidden ? 1 : 0; },
+  // An upright phone's game is out of sight as a hidden tab's is.
+  grostan_web_hidden: function () { return document.hidden || Module.grostanHost.turnShown ? 1 : 0; },
 
   // The request is answered later, and only after a key or a click; a refused
   // one leaves the page as it was until the player's next touch.
@@ -333,6 +498,12 @@ mergeInto(LibraryManager.library, {
       t.input.style.display = "none";
       try { h.canvas.focus({preventScroll: true}); } catch (e) {}
     }
+  },
+
+  grostan_web_play_controls: function (shown) {
+    var h = Module.grostanHost;
+    h.play.shown = !!shown;
+    h.layout();
   },
 
   grostan_web_wake_lock: function (hold) {
@@ -376,18 +547,44 @@ mergeInto(LibraryManager.library, {
     if (Module.grostanFailed) Module.grostanFailed(UTF8ToString(utf8));
   },
 
-  // Blocks of `frames` pulled from grostan_render_audio into a script node. False
-  // when the page has no Web Audio. Starting a context takes the browser a
-  // while, and no sound may play before the player's first touch anyway: it is
-  // made right after the first frame is on the page, or at that first touch if
-  // sooner. A browser that will not play at the mixer's rate leaves the game silent.
+  // The mixer renders on this thread into a ring of shared memory, kept
+  // `frames` ahead; an AudioWorklet node plays from it on the audio thread
+  // (audio_worklet.js, published as grostan-audio.js).
+  // (The pages are cross-origin isolated, which shared memory needs; a page
+  // that is not, or a browser without worklets, leaves the game silent.)
+  // Starting a context takes the browser a while, and no sound may play
+  // before the player's first touch anyway: it is made right after the first
+  // frame is on the page, or at that first touch if sooner. A browser that
+  // will not play at the mixer's rate leaves the game silent too.
   grostan_web_open_audio__deps: ["malloc"],
   grostan_web_open_audio: function (rate, frames) {
     var AC = window.AudioContext || window.webkitAudioContext;
-    if (!AC) return 0;
+    if (!AC || !window.AudioWorkletNode || typeof SharedArrayBuffer === "undefined" || !window.crossOriginIsolated)
+      return 0;
     var h = Module.grostanHost;
-    var a = {ctx: null, node: null, buf: _malloc(frames * 4), soundBlocks: 0, state: "starting"};
+    var kPiece = 256, kRing = 8192;  // frames; the ring's size is a power of two
+    var ring = new SharedArrayBuffer(8 + kRing * 4);
+    var a = {ctx: null, node: null, timer: 0, buf: _malloc(kPiece * 4), soundBlocks: 0, state: "starting",
+             head: new Int32Array(ring, 0, 2), samples: new Int16Array(ring, 8)};
     h.audio = a;
+    // The head holds two running frame counts: written (here) and read (by the worklet).
+    function fill() {
+      var written = Atomics.load(a.head, 0);
+      while (((written - Atomics.load(a.head, 1)) | 0) + kPiece <= frames) {
+        _grostan_render_audio(a.buf, kPiece);
+        var from = a.buf >> 1, sound = false;
+        for (var i = 0; i < kPiece; i++) {
+          var at = ((written + i) & (kRing - 1)) * 2;
+          a.samples[at] = HEAP16[from + 2 * i];
+          a.samples[at + 1] = HEAP16[from + 2 * i + 1];
+          sound = sound || HEAP16[from + 2 * i] !== 0;
+        }
+        written = (written + kPiece) | 0;
+        Atomics.store(a.head, 0, written);
+        // For the page's tests: pieces that carried sound.
+        if (sound) a.soundBlocks++;
+      }
+    }
     h.startAudio = function () {
       h.startAudio = null;
       if (h.audio !== a || a.started) return;
@@ -395,21 +592,24 @@ mergeInto(LibraryManager.library, {
       var ctx;
       try { ctx = new AC({sampleRate: rate, latencyHint: "interactive"}); } catch (e) { a.state = "none"; return; }
       if (ctx.sampleRate !== rate) { ctx.close(); a.state = "none"; return; }
-      var node = ctx.createScriptProcessor(frames, 0, 2);
-      node.onaudioprocess = function (ev) {
-        _grostan_render_audio(a.buf, frames);
-        var left = ev.outputBuffer.getChannelData(0), right = ev.outputBuffer.getChannelData(1);
-        var s = a.buf >> 1;
-        for (var i = 0; i < frames; i++) {
-          left[i] = HEAP16[s + 2 * i] / 32768;
-          right[i] = HEAP16[s + 2 * i + 1] / 32768;
-        }
-        // For the page's tests: blocks that carried sound.
-        if (left[0] !== 0 || left[frames >> 1] !== 0) a.soundBlocks++;
-      };
-      node.connect(ctx.destination);
       a.ctx = ctx;
-      a.node = node;
+      // Its own file beside the page: the page's scripts come only from its server.
+      ctx.audioWorklet.addModule("grostan-audio.js").then(function () {
+        if (h.audio !== a) return;
+        var node = new AudioWorkletNode(ctx, "grostan-ring", {
+          numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [2],
+          processorOptions: {ring: ring, frames: kRing}
+        });
+        node.connect(ctx.destination);
+        a.node = node;
+        fill();
+        // Kept ahead every few milliseconds; a frame that takes longer is
+        // covered by what the ring holds.
+        a.timer = setInterval(fill, 5);
+      }, function (err) {
+        console.warn("grostan: no sound (" + err + ")");
+        a.state = "none";
+      });
     };
     return 1;
   },
@@ -421,11 +621,9 @@ mergeInto(LibraryManager.library, {
     if (!a) return;
     h.audio = null;
     h.startAudio = null;
-    if (a.node) {
-      a.node.onaudioprocess = null;
-      a.node.disconnect();
-      a.ctx.close();
-    }
+    if (a.timer) clearInterval(a.timer);
+    if (a.node) a.node.disconnect();
+    if (a.ctx) a.ctx.close();
     _free(a.buf);
   }
 });

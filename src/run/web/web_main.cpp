@@ -96,7 +96,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* grostan_state() {
     const auto flag = [](bool b) { return b ? "true" : "false"; };
     line = "{\"screen\":" + std::to_string(static_cast<int>(f.FScreen)) + ",\"score\":" + std::to_string(f.FScore) +
            ",\"level\":" + std::to_string(f.FLevel) + ",\"lives\":" + std::to_string(f.FLives) +
-           ",\"paused\":" + flag(f.GamePause.Checked) + ",\"exitAsked\":" + flag(f.GameMainExit.Checked) + ",\"music\":" + flag(f.GameMusic.Checked) +
+           ",\"paused\":" + flag(f.GamePause.Checked) + ",\"intro\":" + flag(f.Play.LevelIntro) + ",\"exitAsked\":" + flag(f.GameMainExit.Checked) + ",\"music\":" + flag(f.GameMusic.Checked) +
            ",\"sound\":" + flag(f.GameSound.Checked) + ",\"naming\":" + flag(f.GameEnterName.Checked) + ",\"editing\":" + flag(f.GamegoEdit.Checked) +
            ",\"send\":" + flag(f.GameSendResult.Checked) + ",\"scores\":[" + scores + "]" +
            ",\"lowest\":" + std::to_string(f.HighScores.back().Score) +

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "art_interface_parts.h"
 #include "art_interface_style.h"
@@ -138,8 +139,9 @@ GraphicItem SendMark() {
     return KeyedItem(std::string(at.picture), c.canvas);
 }
 
-// Pause sign, centred over the frozen battlefield.
-GraphicItem PauseSign() {
+// Pause sign, centred over the frozen battlefield; its hint names the key,
+// or the page's pause control in a game played by touch.
+GraphicItem PauseSign(std::string_view name, const char* hintText) {
     Canvas c(380, 140);
     cairo_t* cr = c.cr();
     const Box b{0, 0, 380, 140};
@@ -153,8 +155,8 @@ GraphicItem PauseSign() {
     TextStyle hint = NoteStyle();
     hint.bold = true;
     hint.fill = hint.fillBottom = color::kSand;
-    DrawTextMid(cr, "P — продолжить бой", b.Cx(), 106, hint);
-    return KeyedItem("pause", c);
+    DrawTextMid(cr, hintText, b.Cx(), 106, hint);
+    return KeyedItem(std::string(name), c);
 }
 
 }  // namespace
@@ -164,7 +166,8 @@ void AddDialogs(std::vector<GraphicItem>& items) {
     ClearTableQuestion(items);
     NamePanel(items);
     items.push_back(SendMark());
-    items.push_back(PauseSign());
+    items.push_back(PauseSign(layout::kPauseSign, "P — продолжить бой"));
+    items.push_back(PauseSign(layout::kPauseSignTouch, "«Пауза» — продолжить бой"));
 }
 
 }  // namespace grostan::gen::iface

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -131,7 +132,16 @@ std::vector<HelpPage> HelpPages() {
     };
 }
 
-GraphicItem HelpText(int index, const HelpPage& page) {
+// The controls page for a game played by touch: the page's own controls
+// beside the canvas stand in for the keys.
+HelpPage TouchControlsPage() {
+    return {"УПРАВЛЕНИЕ",
+            {"Весь бой ведётся касаниями экрана:", "- Касание — выстрел в это место.",
+             "- В режиме очереди ведите палец по экрану.", "- Кнопка «Пауза» у края экрана — пауза.",
+             "- Кнопка «Выход» — выйти из боя в меню.", "Держите телефон горизонтально."}};
+}
+
+GraphicItem HelpText(std::string_view name, int index, const HelpPage& page) {
     constexpr int kW = 620, kH = 330;
     Canvas c(kW, kH);
     cairo_t* cr = c.cr();
@@ -151,7 +161,7 @@ GraphicItem HelpText(int index, const HelpPage& page) {
     area.column = {6, 0, kW - 12, kH};
     area.avoid = {double(small.X - layout::kHelpPageX), double(small.Y - layout::kHelpPageY) - 4, 300, 160};
     FlowText(cr, page.paragraphs, area, BodyStyle(), 22, 5, 70);
-    return KeyedItem(std::string(layout::kHelpPage[index]), c, false);
+    return KeyedItem(std::string(name), c, false);
 }
 
 // Illustrations, 300 x 150, framed like photographs pinned to the board.
@@ -472,7 +482,8 @@ void HelpPictures(std::vector<GraphicItem>& items) {
     items.push_back(HelpEnemies());
     items.push_back(HelpBonuses());
     const auto pages = HelpPages();
-    for (int i = 0; i < 4; ++i) items.push_back(HelpText(i, pages[i]));
+    for (int i = 0; i < 4; ++i) items.push_back(HelpText(layout::kHelpPage[i], i, pages[i]));
+    items.push_back(HelpText(layout::kHelpPageTouch[1], 1, TouchControlsPage()));
 }
 
 // ---- Options.

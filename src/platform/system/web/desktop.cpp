@@ -3,6 +3,8 @@
 #include <emscripten.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <string>
 
 #include "platform/system/web/page_address.h"
 
@@ -15,10 +17,33 @@ std::string EnvironmentVariable(const char* name) {
     return value ? value : "";
 }
 
-// Web addresses open in a new tab; the page has no other files to hand over.
-// An address on the page's own host keeps the page's scheme, so a game served
-// over https opens its table over https too.
-void OpenWithDesktop(const std::string& target) {
+namespace {
+
+// The address a link file holds ("URL=" in its "[InternetShortcut]"
+// section, as a desktop writes it); empty when it holds none.
+std::string LinkFileAddress(const std::string& path) {
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.rfind("URL=", 0) == 0) return line.substr(4);
+    }
+    return "";
+}
+
+bool EndsWith(const std::string& s, const char* end) {
+    const std::string e = end;
+    return s.size() >= e.size() && s.compare(s.size() - e.size(), e.size(), e) == 0;
+}
+
+}  // namespace
+
+// Web addresses open in a new tab, and so does the address of a link file
+// (the main menu's more games), as a desktop's browser opens it; the page
+// has no other files to hand over. An address on the page's own host keeps
+// the page's scheme, so a game served over https opens its table over https too.
+void OpenWithDesktop(const std::string& file) {
+    const std::string target = EndsWith(file, ".url") ? LinkFileAddress(file) : file;
     EM_ASM(
         {
             var target = UTF8ToString($0);
