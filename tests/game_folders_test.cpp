@@ -20,10 +20,7 @@ namespace fs = std::filesystem;
 
 using TempDir = test::TempFolder;
 
-void Touch(const fs::path& file, const std::string& text = "x") {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file) << text;
-}
+using test::Touch;
 
 TEST(GameFolders, NoUserFolderNamedIsAClearFault) {
     const TempDir root;

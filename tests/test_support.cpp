@@ -49,6 +49,11 @@ void WriteFileText(const std::filesystem::path& file, const std::string& text) {
     std::ofstream(file, std::ios::binary) << text;
 }
 
+void Touch(const std::filesystem::path& file, const std::string& text) {
+    std::filesystem::create_directories(file.parent_path());
+    WriteFileText(file, text);
+}
+
 GraphicItem SolidPicture(const std::string& name, int w, int h, uint16_t color, int pw, int ph) {
     GraphicItem it;
     it.name = name;

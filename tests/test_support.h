@@ -46,6 +46,8 @@ void WaitForAdFetches();
 // A whole file as text ("" when it cannot be read), and a file made of `text`.
 std::string ReadFileText(const std::filesystem::path& file);
 void WriteFileText(const std::filesystem::path& file, const std::string& text);
+// A small file at `file`, its folders made first: enough for rules that ask whether a file is there.
+void Touch(const std::filesystem::path& file, const std::string& text = "x");
 
 // A picture of w x h filled with one colour, cut into patterns of pw x ph.
 GraphicItem SolidPicture(const std::string& name, int w, int h, uint16_t color, int pw = 0, int ph = 0);

@@ -18,6 +18,7 @@
 #include "server/submission.h"
 #include "server/tokens.h"
 #include "server_fixture.h"
+#include "test_support.h"
 
 namespace grostan::server {
 namespace {
@@ -544,12 +545,23 @@ TEST(ServerService, ALatinNameReachesTheTableAndThePageSpeaksTheBrowsersLanguage
         SCOPED_TRACE(c.acceptLanguage);
         check(f.service.Handle(show, "127.0.0.1", c.acceptLanguage), c.lang, c.heading);
     }
-    // Each language's page is kept apart, so the next reader gets its own language.
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.acceptLanguage) + ", kept");
-        const std::optional<Reply> kept = f.service.Ready(show, c.acceptLanguage);
-        ASSERT_TRUE(kept.has_value());
-        check(*kept, c.lang, c.heading);
+    // Each language's page is kept apart, so the next reader gets its own language. PostgreSQL tells
+    // of the stored row a moment later, which makes the first copies old: render again until they hold.
+    std::vector<Reply> kept;
+    const auto allKept = [&] {
+        kept.clear();
+        for (const auto& c : cases) f.service.Handle(show, "127.0.0.1", c.acceptLanguage);
+        for (const auto& c : cases) {
+            const std::optional<Reply> copy = f.service.Ready(show, c.acceptLanguage);
+            if (!copy) return false;
+            kept.push_back(*copy);
+        }
+        return true;
+    };
+    ASSERT_TRUE(test::WaitUntil(allKept)) << "a language's kept page went with another's";
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(std::string(cases[i].acceptLanguage) + ", kept");
+        check(kept[i], cases[i].lang, cases[i].heading);
     }
     const Reply json = f.Get({{"prg", "Brimlak"}, {"show", ""}, {"format", "json"}});
     EXPECT_NE(json.body.find("\"name\":\"tom\""), std::string::npos);

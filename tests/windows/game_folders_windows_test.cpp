@@ -20,10 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void Touch(const fs::path& file) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file) << "x";
-}
+using test::Touch;
 
 TEST(GameFoldersOnWindows, ChoiceByWhereTheDataIsTheMarkAndTheOptions) {
     ASSERT_EQ(PortableMarkFile(), "portable.txt");
