@@ -66,7 +66,7 @@ TEST(LanguageChoice, TheFirstVariableThatNamesALanguageWeHaveDecides) {
     for (const auto& c : cases) {
         const Language got = LanguageFromEnvironment([&](const char* name) {
             const auto it = c.env.find(name);
-            return std::string_view(it == c.env.end() ? "" : it->second);
+            return it == c.env.end() ? std::string_view() : std::string_view(it->second);
         });
         EXPECT_EQ(got, c.expected) << c.why;
     }
