@@ -147,7 +147,14 @@ wait_until 60 "the menu" game_shows "$menu_test" "${menu_button[@]}"
 wait_until 10 "Config.cfg in the Cyrillic user folder" test -s "$user_dir/Config.cfg"
 wait_until 30 "the menu's music" music_heard "$music"
 music_saved_off "$user_dir/Config.cfg" && fail "Config.cfg says the music is off before it was turned off"
-click_at 396 240                                         # Options
+# Options. Under Wine a press in the second game's window is now and then
+# lost, like the press after the window manager's close; it is pressed again
+# only while the menu still shows, so a late first press cannot count twice.
+for _ in 1 2 3; do
+    options_shown && break
+    click_at 396 240
+    for _ in $(seq 30); do options_shown && break; sleep 0.1; done
+done
 wait_until 10 "the options screen" options_shown
 click_at 470 242                                         # music off: saved only when the options are left
 wait_until 10 "the music's end" music_silent "$music"
